@@ -1,0 +1,106 @@
+// The two mutant species and their pools.
+#pragma once
+
+#include <cstdint>
+
+#include "actors/moving_object.h"
+
+class Mutant : public MovingObject {
+ public:
+  bool inUse = false;
+};
+
+class YellowMutant : public Mutant {
+ public:
+  YellowMutant() { tileBase = 4; }
+};
+
+class PurpleMutant : public Mutant {
+ public:
+  PurpleMutant() { tileBase = 8; }
+};
+
+// What both species' pools share: fixed slots, the lowest free slot (slot 0
+// when full), loops in index order, and the count of live mutants.
+template <class M, CellCode kCode>
+class MutantPool {
+ public:
+  static constexpr int32_t kCapacity = 50;
+
+  virtual ~MutantPool() = default;
+
+  void Spawn(int32_t x, int32_t y) {
+    int32_t slot = 0;
+    for (int32_t i = 0; i < kCapacity; ++i) {
+      if (!mutants[i].inUse) {
+        slot = i;
+        break;
+      }
+    }
+    M& m = mutants[slot];
+    m.cellX = x;
+    m.cellY = y;
+    m.offsetX = 0;
+    m.offsetY = 0;
+    m.direction = DirLeft;
+    m.moving = false;
+    m.inUse = true;
+    count += 1;
+  }
+
+  void ClearAll() {
+    for (M& m : mutants) m.inUse = false;
+    count = 0;
+  }
+
+  void AdvanceAll(int32_t pixels) {
+    for (M& m : mutants)
+      if (m.inUse) m.Advance(pixels);
+  }
+
+  // Arrival at the end of a step: each mutant marks its new cell.
+  void FinishAllSteps();
+
+  bool TargetsCell(int32_t x, int32_t y, int32_t selfX, int32_t selfY) const {
+    for (const M& m : mutants) {
+      if (!m.inUse || !m.moving) continue;
+      if (m.cellX == selfX && m.cellY == selfY) continue;
+      if (m.NextCellIs(x, y)) return true;
+    }
+    return false;
+  }
+
+  int32_t LiveCount() const {
+    int32_t n = 0;
+    for (const M& m : mutants) n += m.inUse ? 1 : 0;
+    return n;
+  }
+
+  int32_t count = 0;
+  M mutants[kCapacity];
+
+ protected:
+  // Frees the live mutant with the lowest index on (x, y); false when none.
+  bool Remove(int32_t x, int32_t y) {
+    for (M& m : mutants) {
+      if (m.inUse && m.cellX == x && m.cellY == y) {
+        m.inUse = false;
+        count -= 1;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+class YellowMutantPool : public MutantPool<YellowMutant, CellYellowMutant> {
+ public:
+  void Think();
+  void KillAt(int32_t x, int32_t y);
+};
+
+class PurpleMutantPool : public MutantPool<PurpleMutant, CellPurpleMutant> {
+ public:
+  void Think();
+  void KillAt(int32_t x, int32_t y);
+};

@@ -1,0 +1,57 @@
+// The one grid of 26 by 26 cells, its deferred cell writes and the
+// operations that scan it.
+#pragma once
+
+#include <cstdint>
+
+#include "board/cell_codes.h"
+
+struct CellWrite {
+  int32_t x;
+  int32_t y;
+  CellCode code;
+};
+
+class Board {
+ public:
+  static constexpr int32_t kSize = 26;
+  static constexpr int32_t kMaxCellWrites = 500;
+
+  virtual ~Board() = default;
+
+  // Outside the grid reads as hard wall and writes go nowhere, so a bad
+  // coordinate can never reach past the cell array.
+  CellCode GetCell(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return CellHardWall;
+    return cells[kSize * x + y];
+  }
+  void SetCell(int32_t x, int32_t y, CellCode code) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    cells[kSize * x + y] = code;
+  }
+
+  // Objects leaving a cell during a decision tick queue it to be emptied, so
+  // every test made later in the same tick still sees the old code.
+  void QueueCellWrite(int32_t x, int32_t y, CellCode code);
+  void ApplyCellWrites();
+  void ClearCellWrites() { cellWriteCount = 0; }
+
+  // Which moving object is entering (x, y); the mutant asking from
+  // (askerX, askerY) never counts itself.
+  CellCode IncomingAt(int32_t x, int32_t y, int32_t askerX, int32_t askerY) const;
+
+  bool LoadLevel(int32_t n);
+  void SpawnObjects();
+  void ScanStones();
+  void ScanBombs();
+  void UpdateExplosions();
+
+  int32_t listenerX = 0;  // ListenerPoint: board pixels at the centre of the view
+  int32_t listenerY = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t timeLimit = 0;
+  int32_t cellWriteCount = 0;
+  CellWrite cellWrites[kMaxCellWrites] = {};
+  CellCode cells[kSize * kSize] = {};  // column by column: cell (x, y) is element 26x + y
+};

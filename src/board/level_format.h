@@ -1,0 +1,18 @@
+// The 716-byte level file: a 40-byte header ("MP", version, header size,
+// width, height, time value, reserved) and 676 cell codes row by row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "board/cell_codes.h"
+
+inline constexpr size_t kLevelFileSize = 716;
+inline constexpr size_t kLevelHeaderSize = 40;
+inline constexpr int32_t kLevelCells = 26;
+
+// Writes a level file image of exactly kLevelFileSize bytes. rows[y][x].
+void EncodeLevel(uint16_t timeValue, const CellCode rows[kLevelCells][kLevelCells], uint8_t out[kLevelFileSize]);
+
+// True when the image is long enough and starts with "MP".
+bool LevelImageUsable(const uint8_t* image, size_t size);

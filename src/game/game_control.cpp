@@ -1,0 +1,126 @@
+#include "game/game_control.h"
+
+#include "app/globals.h"
+#include "gfx/display.h"
+
+void GameControl::SetGameLayout() {
+  DrawArea& a = gDrawArea;
+  a.left = 0;
+  a.top = 0;
+  a.right = gApp.screenWidth - 120;  // the right-hand 120 pixels are the status panel's column
+  a.bottom = gApp.screenHeight;
+  a.width = a.right - a.left;
+  a.height = a.bottom - a.top;
+  a.panelX = gApp.screenWidth - 120;
+  a.panelY = 0;
+}
+
+void GameControl::StartGame(int32_t startLevel) {
+  SetGameLayout();
+  lives = 5;
+  gApp.inGame = true;
+  gPointer.hoveredItem = 0;
+  StartLevel(startLevel);
+}
+
+int32_t GameControl::TimeLimitFor(int32_t n, int32_t speedPercent) {
+  const int32_t base = kLevelTimeTable[(n >= 0 && n <= 30) ? n : 0];
+  const double t = static_cast<double>(static_cast<int32_t>(base * 1.33));
+  if (speedPercent <= 0) speedPercent = 100;
+  return static_cast<int32_t>(t * 100 / speedPercent);
+}
+
+void GameControl::StartLevel(int32_t n) {
+  level = n;
+  gBoard.LoadLevel(n);  // a level that cannot be loaded plays on whatever the board holds
+  gTank.fuel = 500;
+  gTank.bombs = 8;
+  gTank.alive = true;
+  gMushrooms.SetGrowthInterval(30);
+  if (n == 20 || n == 21) gTank.fuel += 100;
+  if (n >= 1 && n <= 3) gTank.bombs += 2;
+  gBoard.timeLimit = TimeLimitFor(n, gMenu.speedPercent);
+  timeLeft = gBoard.timeLimit;
+  gStones.ClearAll();
+  gBombs.ClearAll();
+  waitingForStart = true;
+  levelWon = false;
+  ControlFlags& f = gControls;
+  f.paused = true;
+  f.bombHeld = f.leftHeld = f.upHeld = f.rightHeld = f.downHeld = false;
+  f.bombPressed = f.leftPressed = f.upPressed = f.rightPressed = f.downPressed = false;
+  gBanner.ShowBanner(BannerLevel);
+  PlaySoundEvent(99, 0, 0);
+}
+
+void GameControl::RestartLevel() {
+  gTank.bombs = 8;
+  StartLevel(level);
+}
+
+void GameControl::NextLevel() {
+  level += 1;
+  if (level > 30) {
+    // Stays frozen; each further key shows the message afresh until Escape.
+    ShowGameComplete();
+    return;
+  }
+  if (!levelSelectUnlocked && level > levelReached) levelReached = level - 1;
+  StartLevel(level);
+}
+
+void GameControl::OnTankLost(LossReason reason) {
+  lives -= 1;
+  if (lives == 0)
+    gBanner.ShowBanner(BannerGameOver);
+  else if (reason == LossOutOfTime)
+    gBanner.ShowBanner(BannerOutOfTime);
+  else
+    gBanner.ShowBanner(BannerDroidTerminated);
+}
+
+void GameControl::OnOutOfTime() { gTank.DestroyTank(LossOutOfTime); }
+
+void GameControl::OnEnemiesDestroyed() {
+  gBanner.ShowBanner(BannerEnemiesDestroyed);
+  PlaySoundEvent(99, 0, 0);
+  PlaySoundEvent(14, 0, 0);
+  levelWon = true;
+}
+
+void GameControl::PauseGame() {
+  gBanner.ShowBanner(BannerPause);
+  gControls.paused = true;
+}
+
+void GameControl::ResumeGame() {
+  gBanner.ShowBanner(BannerNone);
+  gControls.paused = false;
+}
+
+void GameControl::ResumeOnKey() {
+  ControlFlags& f = gControls;
+  f.anyKey = false;
+  if (gBanner.shownMs <= 500) return;  // swallowed
+  ResumeGame();
+  f.bombHeld = false;
+  f.bombPressed = false;
+  if (waitingForStart) {
+    waitingForStart = false;
+    elapsedMs = 0;
+    timeLeft = gBoard.timeLimit;
+    clockFrozen = false;
+  }
+}
+
+void GameControl::TickLevelClock(int32_t frameMs) {
+  if (clockFrozen) return;
+  timeLeft = gBoard.timeLimit - elapsedMs / 100;  // lags one frame behind the charged time
+  elapsedMs += frameMs;
+  if (timeLeft < 109 && timeLeft % 10 == 0 && timeLeft >= 0 && timeLeft / 10 != lastCountdownSecond) {
+    PlaySoundEvent(3, 0, 0);
+    lastCountdownSecond = timeLeft / 10;
+  }
+}
+
+void GameControl::ShowGameComplete() { gBanner.ShowBanner(BannerGameComplete); }

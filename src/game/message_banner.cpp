@@ -1,0 +1,46 @@
+#include "game/message_banner.h"
+
+#include <cmath>
+
+#include "app/globals.h"
+
+namespace {
+struct BannerSize {
+  int32_t w, h;
+};
+BannerSize SizeOf(BannerId id) {
+  switch (id) {
+    case BannerDroidTerminated: return {403, 31};
+    case BannerEnemiesDestroyed: return {403, 30};
+    case BannerOutOfTime: return {265, 30};
+    case BannerGameOver: return {343, 42};
+    case BannerPause: return {168, 41};
+    case BannerLevel: return {164, 24};
+    case BannerGameComplete: return {289, 40};
+    default: return {0, 0};
+  }
+}
+}  // namespace
+
+void MessageBanner::ShowBanner(BannerId newId) {
+  id = newId;
+  waveMs = 0;
+  shownMs = 0;
+  if (id == BannerNone) return;
+  const BannerSize size = SizeOf(id);
+  const DrawArea& area = gDrawArea;
+  if (id == BannerGameComplete)
+    baseX = area.left + (area.width - size.w - 174) / 2;  // GAME and COMPLETE! centred together
+  else
+    baseX = area.left + (area.width - size.w) / 2 + 10;
+  baseY = area.top + (area.height - size.h) / 2;
+  amplitude = area.height / 20;
+}
+
+void MessageBanner::UpdateBanner(int32_t frameMs) {
+  if (id == BannerNone) return;
+  waveMs += frameMs;
+  shownMs += frameMs;
+  x = baseX;
+  y = static_cast<int32_t>(std::cos(waveMs / 800.0) * amplitude + baseY);
+}

@@ -1,0 +1,140 @@
+#include "hazards/explosions.h"
+
+#include "app/globals.h"
+
+void Board::UpdateExplosions() { gExplosions.Update(); }
+
+void ExplosionPool::StartExplosion(int32_t x, int32_t y, int32_t phase) {
+  if (gBoard.GetCell(x, y) == CellExplosion) StopExplosionAt(x, y);  // one explosion per cell
+  int32_t slot = 0;  // a full pool replaces slot 0; its cell keeps 12 with nothing behind it
+  for (int32_t i = 0; i < kCapacity; ++i) {
+    if (!explosions[i].inUse) {
+      slot = i;
+      break;
+    }
+  }
+  Explosion& e = explosions[slot];
+  e.inUse = true;
+  e.cellX = x;
+  e.cellY = y;
+  e.phase = phase;
+  e.fresh = true;
+  gBoard.SetCell(x, y, CellExplosion);
+}
+
+// Two passes: older explosions first, then those started since the last
+// update (and during pass 1), so each advances at most once per tick.
+void ExplosionPool::Update() {
+  for (Explosion& e : explosions)
+    if (e.inUse && !e.fresh) AdvanceOne(e);
+  for (Explosion& e : explosions) {
+    if (e.inUse && e.fresh) {
+      e.fresh = false;
+      AdvanceOne(e);
+    }
+  }
+}
+
+void ExplosionPool::AdvanceOne(Explosion& e) {
+  switch (e.phase) {
+    case PhaseLit:
+    case PhaseShort:
+      e.phase = PhaseBurning;
+      break;
+    case PhaseBlast: {
+      e.phase = PhaseBurning;
+      const int32_t x = e.cellX, y = e.cellY;  // e may be reused by the blasts below
+      for (int32_t d = 0; d < 8; ++d) ExplodeNeighbour(x + kDx[d], y + kDy[d]);
+      PlaySoundEvent(14, x, y);
+      break;
+    }
+    case PhaseBurning:
+      e.phase = PhaseBurningDown;
+      break;
+    case PhaseBurningDown:
+      e.phase = PhaseDying;
+      gBoard.SetCell(e.cellX, e.cellY, CellEmpty);
+      break;
+    default:  // dying: the last picture has been shown
+      e.inUse = false;
+      break;
+  }
+}
+
+void ExplosionPool::ExplodeNeighbour(int32_t x, int32_t y) {
+  switch (gBoard.GetCell(x, y)) {
+    case CellTank:
+      gTank.DestroyTank(LossDestroyed);
+      break;
+    case CellYellowMutant:
+      gYellowMutants.KillAt(x, y);
+      StartExplosion(x, y, PhaseShort);
+      break;
+    case CellPurpleMutant:
+      gPurpleMutants.KillAt(x, y);
+      StartExplosion(x, y, PhaseShort);
+      break;
+    case CellBrickWall:
+    case CellEarth:
+    case CellEmpty:
+    case CellStone0:
+    case CellStone1:
+    case CellStone2:
+    case CellStone3:
+      StartExplosion(x, y, PhaseShort);
+      break;
+    case CellBomb:
+    case CellBombBox:
+    case CellFuelBarrel:
+    case CellExtraTank:
+      StartExplosion(x, y, PhaseLit);
+      break;
+    case CellMushroom:
+      gMushrooms.RemoveMushroomAt(x, y);
+      StartExplosion(x, y, PhaseShort);
+      break;
+    case CellExplosion: {
+      // One that has yet to blast is left alone; a spent or short one burns again.
+      const int32_t p = ExplosionPhaseAt(x, y);
+      if (p != PhaseLit && p != PhaseBlast) {
+        StopExplosionAt(x, y);
+        StartExplosion(x, y, PhaseShort);
+      }
+      break;
+    }
+    default:  // hard wall, a falling bomb's start cell
+      break;
+  }
+}
+
+void ExplosionPool::StopExplosionAt(int32_t x, int32_t y) {
+  for (Explosion& e : explosions) {
+    if (e.inUse && e.cellX == x && e.cellY == y) {
+      gBoard.SetCell(x, y, CellEmpty);
+      e.inUse = false;
+      e.fresh = false;
+      return;
+    }
+  }
+}
+
+int32_t ExplosionPool::ExplosionPhaseAt(int32_t x, int32_t y) const {
+  for (const Explosion& e : explosions)
+    if (e.inUse && e.cellX == x && e.cellY == y) return e.phase;
+  return PhaseBurningDown;
+}
+
+int32_t ExplosionPool::ExplosionTile(int32_t phase, int32_t stepProgress) {
+  int32_t tile = 32;
+  switch (phase) {
+    case PhaseBurning: tile = 34; break;
+    case PhaseBurningDown: tile = 36; break;
+    case PhaseDying: tile = 38; break;
+    default: break;
+  }
+  return tile + (stepProgress >= 20 ? 1 : 0);
+}
+
+void ExplosionPool::ClearAll() {
+  for (Explosion& e : explosions) e.inUse = false;
+}

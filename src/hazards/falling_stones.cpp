@@ -1,0 +1,122 @@
+#include "hazards/falling_stones.h"
+
+#include "app/globals.h"
+
+static bool BlocksRollFromAbove(CellCode c) { return IsStone(c) || c == CellBomb; }
+
+void Board::ScanStones() {
+  // Bottom row first, right to left: the order decides which of two stones
+  // takes a free cell.
+  for (int32_t y = height - 1; y >= 1; --y) {
+    for (int32_t x = width - 1; x >= 1; --x) {
+      const CellCode k = GetCell(x, y);
+      if (!IsStone(k)) continue;
+      const int32_t look = k - CellStone0;
+      const CellCode b = GetCell(x, y + 1);
+      if (b == CellEmpty) {
+        // Falls even when something else is entering the cell below.
+        QueueCellWrite(x, y, CellEmpty);
+        gStones.StartStone(x, y, DirDown, look);
+        continue;
+      }
+      if (b == CellTank || b == CellBrickWall || b == CellEarth || b == CellExplosion) continue;
+      const bool rightFree = GetCell(x + 1, y) == CellEmpty && GetCell(x + 1, y + 1) == CellEmpty &&
+                             !BlocksRollFromAbove(GetCell(x + 1, y - 1));
+      if (rightFree) {
+        // A stone about to enter the right side holds this one back; the
+        // left is not tried then.
+        if (!gStones.StoneHeadingInto(x + 1, y)) {
+          QueueCellWrite(x, y, CellEmpty);
+          gStones.StartStone(x, y, DirRight, look);
+        }
+        continue;
+      }
+      const bool leftFree = GetCell(x - 1, y) == CellEmpty && GetCell(x - 1, y + 1) == CellEmpty &&
+                            !BlocksRollFromAbove(GetCell(x - 1, y - 1));
+      if (leftFree && !gStones.StoneHeadingInto(x - 1, y)) {
+        QueueCellWrite(x, y, CellEmpty);
+        gStones.StartStone(x, y, DirLeft, look);
+      }
+    }
+  }
+}
+
+void FallingStonePool::StartStone(int32_t x, int32_t y, int32_t direction, int32_t look) {
+  int32_t slot = 0;  // a full pool drops the stone in slot 0
+  for (int32_t i = 0; i < kCapacity; ++i) {
+    if (!stones[i].inUse) {
+      slot = i;
+      break;
+    }
+  }
+  FallingStone& s = stones[slot];
+  s.inUse = true;
+  s.cellX = x;
+  s.cellY = y;
+  s.offsetX = 0;
+  s.offsetY = 0;
+  s.direction = direction;
+  s.moving = true;
+  s.look = static_cast<uint8_t>(look & 3);
+}
+
+void FallingStonePool::AdvanceAll(int32_t pixels) {
+  for (FallingStone& s : stones)
+    if (s.inUse) s.Advance(pixels);
+}
+
+void FallingStonePool::LandStones() {
+  for (FallingStone& s : stones) {
+    if (!s.inUse) continue;
+    const int32_t nx = s.NextX(), ny = s.NextY();
+    gBoard.SetCell(nx, ny, static_cast<CellCode>(CellStone0 + s.look));
+    s.inUse = false;
+    if (s.direction != DirDown) continue;  // rolled or pushed: it only takes its new cell
+    const int32_t ux = nx, uy = ny + 1;
+    switch (gBoard.GetCell(ux, uy)) {
+      case CellTank:
+        PlaySoundEvent(10, nx, ny);
+        gTank.DestroyTank(LossDestroyed);
+        break;
+      case CellYellowMutant:
+        gExplosions.StartExplosion(ux, uy, 0);
+        gYellowMutants.KillAt(ux, uy);
+        break;
+      case CellPurpleMutant:
+        gExplosions.StartExplosion(ux, uy, 0);
+        gPurpleMutants.KillAt(ux, uy);
+        break;
+      case CellHardWall:
+      case CellBrickWall:
+      case CellStone0:
+      case CellStone1:
+      case CellStone2:
+      case CellStone3:
+        PlaySoundEvent(12, nx, ny);
+        break;
+      case CellEarth:
+      case CellMushroom:
+        PlaySoundEvent(11, nx, ny);
+        break;
+      case CellBomb:
+      case CellBombBox:
+      case CellFuelBarrel:
+      case CellExtraTank:
+        PlaySoundEvent(12, nx, ny);
+        gExplosions.StartExplosion(ux, uy, 0);
+        break;
+      default:  // empty (falls on next tick), 7, explosion
+        break;
+    }
+  }
+}
+
+bool FallingStonePool::StoneHeadingInto(int32_t x, int32_t y) const {
+  for (const FallingStone& s : stones)
+    if (s.inUse && s.NextCellIs(x, y)) return true;
+  return false;
+}
+
+void FallingStonePool::ClearAll() {
+  for (FallingStone& s : stones) s.inUse = false;
+}

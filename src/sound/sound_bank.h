@@ -1,0 +1,16 @@
+// All sound goes through here, asked for by event number and board cell.
+#pragma once
+
+#include <cstdint>
+
+class SoundBank {
+ public:
+  virtual ~SoundBank() = default;
+
+  bool enabled = false;  // sound allowed in this run
+  bool soundOn = false;  // switched on (the S key)
+  int32_t volume = 0;    // hundredths of a decibel, 0 = full
+  int32_t pan = 0;       // hundredths of a decibel, negative = left
+};
+
+void PlaySoundEvent(int32_t event, int32_t x, int32_t y);

@@ -1,0 +1,162 @@
+#include "ui/main_menu.h"
+
+#include "app/globals.h"
+#include "board/board_draw.h"
+#include "game/random.h"
+#include "gfx/display.h"
+#include "platform/platform.h"
+
+void MainMenu::ApplySpeed() { gSpeedFactor = static_cast<float>(speedPercent) * kBaseSpeed / 100.0f; }
+
+void MainMenu::LevelDown() {
+  if (startLevel > 1) {
+    PlaySoundEvent(0, 0, 0);
+    startLevel -= 1;
+  }
+}
+
+void MainMenu::LevelUp() {
+  if (gGame.levelSelectUnlocked) {
+    if (startLevel < 30) startLevel += 1;  // silently
+    return;
+  }
+  if (startLevel < 30 && startLevel < gGame.levelReached + 1) {
+    startLevel += 1;
+    PlaySoundEvent(0, 0, 0);
+  }
+}
+
+void MainMenu::SpeedDown() {
+  if (speedPercent > 60) {
+    PlaySoundEvent(0, 0, 0);
+    speedPercent -= 5;
+    ApplySpeed();
+  }
+}
+
+void MainMenu::SpeedUp() {
+  if (speedPercent < 130) {
+    PlaySoundEvent(0, 0, 0);
+    speedPercent += 5;
+    ApplySpeed();
+  }
+}
+
+void MainMenu::ResolutionDown() {
+  if (gameResolution > 0) {
+    PlaySoundEvent(0, 0, 0);
+    gameResolution -= 1;
+  }
+}
+
+void MainMenu::ResolutionUp() {
+  if (gameResolution < 2) {
+    PlaySoundEvent(0, 0, 0);
+    gameResolution += 1;
+  }
+}
+
+void MainMenu::SetMenuLayout() {
+  DrawArea& a = gDrawArea;
+  a.left = 0;
+  a.top = 0;
+  a.right = gApp.screenWidth;
+  a.bottom = gApp.screenHeight;
+  a.width = a.right - a.left;
+  a.height = a.bottom - a.top;
+  a.panelX = gApp.screenWidth - 120;
+  a.panelY = 0;
+  PlaySoundEvent(99, 0, 0);
+}
+
+// One pixel per frame around a rectangle, whatever the frame time.
+void MainMenu::MovePan() {
+  switch (panLeg) {
+    case 0:
+      if (++panX > panMaxX) panLeg = 1;
+      break;
+    case 1:
+      if (++panY > panMaxY) panLeg = 2;
+      break;
+    case 2:
+      if (--panX < panMinX) panLeg = 3;
+      break;
+    default:
+      if (--panY < panMinY) panLeg = 0;
+      break;
+  }
+}
+
+void EnterMenu() {
+  MainMenu& m = gMenu;
+  gApp.inGame = false;
+  if (m.firstEntry) {
+    SetResolution(m.menuResolution);
+    m.firstEntry = false;
+  } else if (m.gameResolution != m.menuResolution) {
+    SetResolution(m.menuResolution);  // play ran in another mode
+  }
+  m.SetMenuLayout();
+  gBoard.LoadLevel(RandomRange(1, 30));  // never level 30
+  gControls.startRequest = gControls.exitRequest = gControls.helpRequest = false;
+  const DrawArea& a = gDrawArea;
+  m.panLimit = gBoard.width * 40 - 20;
+  m.panMinX = a.width / 2 - a.left - 20;
+  m.panMaxX = m.panLimit - a.width / 2 - a.left;
+  m.panMinY = a.height / 2 - a.top - 20;
+  m.panMaxY = m.panLimit - a.height / 2 - a.top;
+  m.panX = m.panMinX;
+  m.panY = m.panMinY;
+  m.panLeg = 0;
+  gTank.alive = false;
+}
+
+int32_t PointerTracker::ItemAt(int32_t x, int32_t y) {
+  struct Hit {
+    int32_t item, left, right, top, bottom;
+  };
+  static constexpr Hit kHits[] = {
+      {1, 540, 709, 230, 290}, {2, 540, 708, 330, 390}, {3, 540, 708, 430, 490},
+      {5, 292, 318, 283, 309}, {6, 322, 349, 283, 309}, {7, 327, 353, 373, 399},
+      {8, 357, 384, 373, 399}, {9, 372, 398, 463, 489}, {10, 402, 429, 463, 489},
+  };
+  for (const Hit& h : kHits)  // bounds are exclusive
+    if (h.left < x && x < h.right && h.top < y && y < h.bottom) return h.item;
+  return 0;
+}
+
+void PointerTracker::TrackPointer() {
+  platform::PointerPosition(&pointerX, &pointerY);
+  const DrawArea& a = gDrawArea;
+  if (pointerX > a.right) pointerX = a.right - 10;
+  if (pointerY > a.bottom) pointerY = a.bottom - 10;
+  if (pointerX < a.left) pointerX = a.left;
+  if (pointerY < a.top) pointerY = a.top;
+  hoveredItem = ItemAt(pointerX, pointerY);
+}
+
+void MenuFrame() {
+  MeasureFrameTime();
+  ControlFlags& f = gControls;
+  MainMenu& m = gMenu;
+  if (f.startRequest) {
+    gApp.inGame = true;
+    if (m.gameResolution != m.menuResolution) SetResolution(m.gameResolution);
+    gGame.StartGame(m.startLevel);
+    return;
+  }
+  if (f.helpRequest) {
+    PlaySoundEvent(1, 0, 0);
+    f.helpRequest = false;
+    return;
+  }
+  if (f.exitRequest) {
+    platform::PostClose();
+    return;
+  }
+  RunMenuSimulation();
+  m.MovePan();
+  DrawBoard(0, 0, m.panX, m.panY, gFrame.stepProgress);
+  gPointer.TrackPointer();
+  CountFps();
+}

@@ -1,0 +1,12 @@
+# Runs one scenario script and compares what it prints with NAME.out beside it.
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+execute_process(COMMAND ${SIM} ${SCRIPT} OUTPUT_VARIABLE got ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gravelorn-sim exited ${rc}: ${err}")
+endif()
+file(READ ${dir}/${name}.out expected)
+if(NOT got STREQUAL expected)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.got "${got}")
+  message(FATAL_ERROR "output differs from ${name}.out\n--- got ---\n${got}--- expected ---\n${expected}")
+endif()

@@ -1,0 +1,20 @@
+// Helpers shared by the tests: run a harness script, build boards.
+#pragma once
+
+#include <string>
+
+struct SimResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs a script in a fresh world.
+SimResult RunSim(const std::string& script);
+
+// A 26x26 board of the script language: hard-wall border, `fill` inside,
+// then the given cells. Used as "board N\n" + ... + "end\n".
+struct Cell {
+  int x, y, code;
+};
+std::string BoardScript(int level, int fill, std::initializer_list<Cell> cells);

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what building, playing and testing Gravelorn needs on Debian.
+set -e
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config \
+  libgtest-dev libbenchmark-dev \
+  libsdl2-dev \
+  python3 python3-pil python3-numpy fonts-dejavu-core \
+  clang libclang-rt-14-dev >/dev/null

@@ -1,0 +1,338 @@
+#include "sim.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/messages.h"
+#include "board/level_format.h"
+#include "game/random.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+struct ScriptError {
+  std::string reason;
+};
+
+bool gMenuEntered = false;
+
+bool ParseInt(const std::string& word, long long* value) {
+  if (word.empty()) return false;
+  size_t pos = 0;
+  try {
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))
+      *value = std::stoll(word.substr(2), &pos, 16), pos += 2;
+    else
+      *value = std::stoll(word, &pos, 10);
+  } catch (...) {
+    return false;
+  }
+  return pos == word.size();
+}
+
+long long Number(const std::vector<std::string>& w, size_t i, long long lo, long long hi, const char* what) {
+  long long v = 0;
+  if (i >= w.size()) throw ScriptError{std::string("missing ") + what};
+  if (!ParseInt(w[i], &v)) throw ScriptError{std::string("bad ") + what + " '" + w[i] + "'"};
+  if (v < lo || v > hi)
+    throw ScriptError{std::string(what) + " " + w[i] + " outside " + std::to_string(lo) + ".." + std::to_string(hi)};
+  return v;
+}
+
+void NoMore(const std::vector<std::string>& w, size_t n) {
+  if (w.size() > n) throw ScriptError{"unexpected '" + w[n] + "'"};
+}
+
+void RunOneFrame(uint32_t ms) {
+  headless::AdvanceTick(ms);
+  if (!gApp.appActive) return;  // the clock goes on, no frame runs
+  if (gApp.inGame)
+    GameFrame();
+  else
+    MenuFrame();
+}
+
+void RunUntil(uint64_t FrameClock::*counter, long long count) {
+  const uint64_t target = gFrame.*counter + static_cast<uint64_t>(count);
+  for (int frames = 0; gFrame.*counter < target; ++frames) {
+    if (frames >= 100000) throw ScriptError{"100000 frames passed without reaching the count"};
+    RunOneFrame(20);
+  }
+}
+
+void EnterMenuOnce() {
+  EnterMenu();
+  gMenuEntered = true;
+}
+
+void OverrideLevel(int n, std::vector<uint8_t> bytes) {
+  headless::OverrideResource("MAP", "IDR_MAP" + std::to_string(n), std::move(bytes));
+}
+
+int B(bool b) { return b ? 1 : 0; }
+
+}  // namespace
+
+int KeyCodeOf(const std::string& name) {
+  static const struct {
+    const char* name;
+    int code;
+  } kNamed[] = {{"LEFT", VkLeft},     {"UP", VkUp},         {"RIGHT", VkRight},   {"DOWN", VkDown},
+                {"SPACE", VkSpace},   {"CTRL", VkControl},  {"SHIFT", VkShift},   {"INSERT", VkInsert},
+                {"CLEAR", VkClear},   {"RETURN", VkReturn}, {"ESCAPE", VkEscape}, {"PAUSE", VkPause},
+                {"F9", VkF9},         {"F12", VkF12}};
+  for (const auto& k : kNamed)
+    if (name == k.name) return k.code;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return name[0];
+  if (name.size() == 7 && name.rfind("NUMPAD", 0) == 0 && name[6] >= '0' && name[6] <= '9')
+    return VkNumpad0 + (name[6] - '0');
+  long long v = 0;
+  if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X') && ParseInt(name, &v) && v >= 0 &&
+      v <= 0xFF)
+    return static_cast<int>(v);
+  return -1;
+}
+
+void ResetSimWorld() {
+  headless::Reset();
+  ResetWorld();
+  // A freshly started game before its main menu: sound allowed, settings at
+  // their defaults, the window shown and active.
+  gSound.enabled = true;
+  ApplyDefaultSettings();
+  gApp.appActive = 1;
+  gMenuEntered = false;
+}
+
+int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptDir) {
+  ResetSimWorld();
+  std::string line;
+  int lineNo = 0;
+  auto words = [](const std::string& text) {
+    std::vector<std::string> w;
+    std::string cur;
+    for (char c : text) {
+      if (c == '#') break;
+      if (c == ' ' || c == '\t' || c == '\r') {
+        if (!cur.empty()) w.push_back(cur), cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    if (!cur.empty()) w.push_back(cur);
+    return w;
+  };
+  try {
+    while (std::getline(script, line)) {
+      ++lineNo;
+      const std::vector<std::string> w = words(line);
+      if (w.empty()) continue;
+      const std::string& cmd = w[0];
+      if (cmd == "seed") {
+        SeedRandom(static_cast<uint32_t>(Number(w, 1, 0, 0xFFFFFFFFll, "seed")));
+        NoMore(w, 2);
+      } else if (cmd == "speed") {
+        gMenu.speedPercent = static_cast<int32_t>(Number(w, 1, 60, 130, "speed"));
+        NoMore(w, 2);
+        gMenu.ApplySpeed();
+      } else if (cmd == "resolution") {
+        gMenu.gameResolution = static_cast<int32_t>(Number(w, 1, 0, 2, "resolution"));
+        NoMore(w, 2);
+      } else if (cmd == "reached") {
+        gGame.levelReached = static_cast<int32_t>(Number(w, 1, 0, 30, "level"));
+        NoMore(w, 2);
+      } else if (cmd == "map") {
+        const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
+        if (w.size() < 3) throw ScriptError{"missing file"};
+        NoMore(w, 3);
+        std::string path = w[2];
+        if (path[0] != '/' && !scriptDir.empty()) path = scriptDir + "/" + path;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw ScriptError{"cannot read " + w[2]};
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        OverrideLevel(n, std::move(bytes));
+      } else if (cmd == "board") {
+        const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
+        NoMore(w, 2);
+        CellCode rows[26][26] = {};
+        int row = 0;
+        const int boardLine = lineNo;
+        for (;;) {
+          if (!std::getline(script, line)) {
+            lineNo = boardLine;
+            throw ScriptError{"board without end"};
+          }
+          ++lineNo;
+          const std::vector<std::string> cells = words(line);
+          if (cells.empty()) continue;
+          if (cells.size() == 1 && cells[0] == "end") break;
+          if (row >= 26) throw ScriptError{"more than 26 board rows"};
+          if (cells.size() != 26)
+            throw ScriptError{"board row has " + std::to_string(cells.size()) + " cells, not 26"};
+          for (int x = 0; x < 26; ++x) {
+            const long long c = Number(cells, x, 0, 18, "cell code");
+            if (c == 14) throw ScriptError{"cell code 14 is not used"};
+            rows[row][x] = static_cast<CellCode>(c);
+          }
+          ++row;
+        }
+        if (row != 26) throw ScriptError{"board has " + std::to_string(row) + " rows, not 26"};
+        std::vector<uint8_t> bytes(kLevelFileSize);
+        EncodeLevel(1000, rows, bytes.data());
+        OverrideLevel(n, std::move(bytes));
+      } else if (cmd == "start") {
+        const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
+        NoMore(w, 2);
+        if (!gMenuEntered) EnterMenuOnce();
+        gMenu.startLevel = n;
+        gApp.inGame = true;
+        if (gMenu.gameResolution != gMenu.menuResolution) SetResolution(gMenu.gameResolution);
+        gGame.StartGame(n);
+      } else if (cmd == "menu") {
+        NoMore(w, 1);
+        EnterMenuOnce();
+      } else if (cmd == "key" || cmd == "release" || cmd == "tap") {
+        if (w.size() < 2) throw ScriptError{"missing key name"};
+        NoMore(w, 2);
+        const int code = KeyCodeOf(w[1]);
+        if (code < 0) throw ScriptError{"unknown key '" + w[1] + "'"};
+        if (cmd != "release") MainWindowProc(Message{MessageKind::KeyDown, code});
+        if (cmd != "key") MainWindowProc(Message{MessageKind::KeyUp, code});
+      } else if (cmd == "pointer") {
+        const int32_t x = static_cast<int32_t>(Number(w, 1, -100000, 100000, "x"));
+        const int32_t y = static_cast<int32_t>(Number(w, 2, -100000, 100000, "y"));
+        NoMore(w, 3);
+        headless::SetPointer(x, y);
+      } else if (cmd == "click") {
+        NoMore(w, 1);
+        MainWindowProc(Message{MessageKind::LeftButtonDown, 0});
+      } else if (cmd == "activate") {
+        const int a = static_cast<int>(Number(w, 1, 0, 1, "flag"));
+        NoMore(w, 2);
+        MainWindowProc(Message{MessageKind::Activate, a});
+      } else if (cmd == "frame") {
+        const long long ms = Number(w, 1, 0, 0xFFFFFFFFll, "milliseconds");
+        const long long count = w.size() > 2 ? Number(w, 2, 0, 100000000, "count") : 1;
+        NoMore(w, 3);
+        for (long long i = 0; i < count; ++i) RunOneFrame(static_cast<uint32_t>(ms));
+      } else if (cmd == "tick" || cmd == "step") {
+        const long long count = w.size() > 1 ? Number(w, 1, 0, 100000000, "count") : 1;
+        NoMore(w, 2);
+        RunUntil(cmd == "tick" ? &FrameClock::decisionTicks : &FrameClock::stepsCompleted, count);
+      } else if (cmd == "screenshot") {
+        throw ScriptError{"not available yet"};
+      } else if (cmd == "show") {
+        if (w.size() < 2) throw ScriptError{"missing what to show"};
+        const std::string& what = w[1];
+        char buf[256];
+        if (what == "board") {
+          NoMore(w, 2);
+          for (int y = 0; y < 26; ++y) {
+            std::string row;
+            for (int x = 0; x < 26; ++x) {
+              if (x) row += ' ';
+              row += std::to_string(gBoard.GetCell(x, y));
+            }
+            out << row << '\n';
+          }
+        } else if (what == "cell") {
+          const int x = static_cast<int>(Number(w, 2, 0, 25, "x"));
+          const int y = static_cast<int>(Number(w, 3, 0, 25, "y"));
+          NoMore(w, 4);
+          out << "cell " << x << ' ' << y << ' ' << int(gBoard.GetCell(x, y)) << '\n';
+        } else if (what == "tank") {
+          NoMore(w, 2);
+          const Tank& t = gTank;
+          std::snprintf(buf, sizeof buf, "tank alive=%d x=%d y=%d ox=%d oy=%d dir=%d moving=%d fuel=%d bombs=%d\n",
+                        B(t.alive), t.cellX, t.cellY, t.offsetX, t.offsetY, t.direction, B(t.moving), t.fuel,
+                        t.bombs);
+          out << buf;
+        } else if (what == "game") {
+          NoMore(w, 2);
+          const GameControl& g = gGame;
+          std::snprintf(buf, sizeof buf,
+                        "game ingame=%d level=%d lives=%d time=%d limit=%d won=%d paused=%d waiting=%d banner=%d "
+                        "shown=%d reached=%d\n",
+                        B(gApp.inGame), g.level, g.lives, g.timeLeft, gBoard.timeLimit, B(g.levelWon),
+                        B(gControls.paused), B(g.waitingForStart), static_cast<int>(gBanner.id), gBanner.shownMs,
+                        g.levelReached);
+          out << buf;
+        } else if (what == "frame") {
+          NoMore(w, 2);
+          std::snprintf(buf, sizeof buf, "frame ms=%d pixels=%d progress=%d done=%d\n", gFrame.frameMs,
+                        gFrame.stepPixels, gFrame.stepProgress, B(gFrame.stepDone));
+          out << buf;
+        } else if (what == "pools") {
+          NoMore(w, 2);
+          auto mutants = [&](const char* name, const auto& pool) {
+            out << name << " count=" << pool.count << '\n';
+            for (int i = 0; i < pool.kCapacity; ++i) {
+              const auto& m = pool.mutants[i];
+              if (!m.inUse) continue;
+              std::snprintf(buf, sizeof buf, "%s %d x=%d y=%d ox=%d oy=%d dir=%d moving=%d\n", name, i, m.cellX,
+                            m.cellY, m.offsetX, m.offsetY, m.direction, B(m.moving));
+              out << buf;
+            }
+          };
+          mutants("yellow", gYellowMutants);
+          mutants("purple", gPurpleMutants);
+          out << "stones\n";
+          for (int i = 0; i < FallingStonePool::kCapacity; ++i) {
+            const FallingStone& s = gStones.stones[i];
+            if (!s.inUse) continue;
+            std::snprintf(buf, sizeof buf, "stone %d x=%d y=%d ox=%d oy=%d dir=%d look=%d\n", i, s.cellX, s.cellY,
+                          s.offsetX, s.offsetY, s.direction, s.look);
+            out << buf;
+          }
+          out << "bombs\n";
+          for (int i = 0; i < FallingBombPool::kCapacity; ++i) {
+            const FallingBomb& b = gBombs.bombs[i];
+            if (!b.inUse) continue;
+            std::snprintf(buf, sizeof buf, "bomb %d x=%d y=%d ox=%d oy=%d dir=%d\n", i, b.cellX, b.cellY, b.offsetX,
+                          b.offsetY, b.direction);
+            out << buf;
+          }
+          out << "explosions\n";
+          for (int i = 0; i < ExplosionPool::kCapacity; ++i) {
+            const Explosion& e = gExplosions.explosions[i];
+            if (!e.inUse) continue;
+            std::snprintf(buf, sizeof buf, "explosion %d x=%d y=%d phase=%d fresh=%d\n", i, e.cellX, e.cellY,
+                          e.phase, B(e.fresh));
+            out << buf;
+          }
+          const MushroomColony& c = gMushrooms;
+          std::snprintf(buf, sizeof buf, "mushrooms count=%d interval=%d since=%d clock=%d\n", c.count, c.interval,
+                        c.sinceGrowth, c.clock);
+          out << buf;
+          for (int i = 0; i < MushroomColony::kCapacity; ++i) {
+            const Mushroom& m = c.mushrooms[i];
+            if (!m.inUse) continue;
+            std::snprintf(buf, sizeof buf, "mushroom %d x=%d y=%d stamp=%d look=%d\n", i, m.x, m.y, m.stamp, m.look);
+            out << buf;
+          }
+        } else if (what == "sounds") {
+          NoMore(w, 2);
+          static headless::SoundRequest requests[1 << 18];
+          const size_t n = headless::TakeSoundRequests(requests, sizeof requests / sizeof requests[0]);
+          for (size_t i = 0; i < n; ++i)
+            out << "sound " << requests[i].event << ' ' << requests[i].x << ' ' << requests[i].y << '\n';
+        } else {
+          throw ScriptError{"cannot show '" + what + "'"};
+        }
+        out.flush();
+      } else {
+        throw ScriptError{"unknown command '" + cmd + "'"};
+      }
+    }
+  } catch (const ScriptError& e) {
+    out.flush();
+    err << "line " << lineNo << ": " << e.reason << '\n';
+    return 2;
+  }
+  return 0;
+}
