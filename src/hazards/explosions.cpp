@@ -38,6 +38,8 @@ void ExplosionPool::Update() {
 void ExplosionPool::AdvanceOne(Explosion& e) {
   switch (e.phase) {
     case PhaseLit:
+      e.phase = PhaseBlast;
+      break;
     case PhaseShort:
       e.phase = PhaseBurning;
       break;
