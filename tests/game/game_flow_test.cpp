@@ -1,0 +1,249 @@
+// Level start, the level clock, the 500 ms rule and every outcome, played
+// through the harness.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "game/game_control.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The value of one field ("time=...") in the last line starting with prefix.
+int Field(const std::string& out, const std::string& prefix, const std::string& key) {
+  std::istringstream lines(out);
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (line.rfind(prefix + " ", 0) == 0) last = line;
+  const size_t at = last.find(" " + key + "=");
+  if (at == std::string::npos) return -99999;
+  return std::stoi(last.substr(at + key.size() + 2));
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A purple mutant boxed in under a stone that drops on it in the first step:
+// the level is won right away. The tank waits at (2, 2).
+std::string QuickWin(int level) {
+  return BoardScript(level, 5, {{2, 2, 0}, {10, 3, 15}, {10, 4, 6}, {10, 5, 2}, {9, 5, 3}, {11, 5, 3}, {10, 6, 3}});
+}
+
+// A board whose only mutant is far away and walled in, for losing and timing.
+std::string Idle(int level) { return BoardScript(level, 5, {{2, 2, 0}, {20, 20, 2}}); }
+
+const char* kBegin = "frame 20 26\ntap SPACE\nframe 20\n";
+
+}  // namespace
+
+TEST(TimeLimit, DependsOnLevelAndSpeed) {
+  struct Case {
+    int level, speed, limit;
+  } cases[] = {{1, 100, 2394}, {1, 60, 3990}, {1, 130, 1841}, {15, 100, 590}, {2, 100, 2053}, {30, 100, 1263}};
+  for (const Case& c : cases)
+    EXPECT_EQ(GameControl::TimeLimitFor(c.level, c.speed), c.limit) << "level " << c.level << " at " << c.speed;
+}
+
+TEST(StartLevel, SuppliesByLevel) {
+  struct Case {
+    int level, fuel, bombs;
+  } cases[] = {{1, 500, 10}, {2, 500, 10}, {3, 500, 10}, {4, 500, 8}, {20, 600, 8}, {21, 600, 8}, {22, 500, 8}};
+  for (const Case& c : cases) {
+    SimResult r = RunSim(Idle(c.level) + "start " + std::to_string(c.level) + "\nshow tank\nshow game\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "tank", "fuel"), c.fuel) << "level " << c.level;
+    EXPECT_EQ(Field(r.out, "tank", "bombs"), c.bombs) << "level " << c.level;
+    EXPECT_EQ(Field(r.out, "game", "lives"), 5);
+    EXPECT_EQ(Field(r.out, "game", "banner"), 7);
+    EXPECT_EQ(Field(r.out, "game", "paused"), 1);
+    EXPECT_EQ(Field(r.out, "game", "waiting"), 1);
+  }
+}
+
+TEST(LevelIntro, KeyAcceptedOnlyAfter500ms) {
+  struct Case {
+    int framesBeforeKey;
+    int paused;
+  } cases[] = {{15, 1}, {25, 1}, {26, 0}, {30, 0}};  // 300 ms, exactly 500 ms, 520 ms, 600 ms
+  for (const Case& c : cases) {
+    SimResult r = RunSim(Idle(2) + "start 2\nframe 20 " + std::to_string(c.framesBeforeKey) +
+                         "\ntap LEFT\nframe 20\nshow game\nshow tank\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "game", "paused"), c.paused) << c.framesBeforeKey << " frames";
+    // The key that starts play is not also a move.
+    EXPECT_EQ(Field(r.out, "tank", "x"), 2);
+  }
+}
+
+TEST(LevelClock, StandsStillDuringIntroAndRunsAfter) {
+  SimResult r = RunSim(Idle(2) + "start 2\nframe 20 100\nshow game\n" + kBegin + "frame 20 49\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out.substr(0, r.out.find('\n') + 1), "game", "time"), 2053);
+  // 50 frames of 20 ms have been charged; the shown value lags one frame.
+  EXPECT_EQ(Field(r.out, "game", "time"), 2053 - 9);
+}
+
+TEST(LevelClock, CountdownTicksEachSecondThenOutOfTime) {
+  // Level 15 at 130 %: 444 * 1.33 = 590, * 100 / 130 = 453 tenths.
+  SimResult r = RunSim(Idle(15) + "speed 130\nstart 15\n" + kBegin + "show sounds\nframe 20 2400\nshow game\nshow sounds\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.out, "sound 3 0 0"), 11);  // 10.0 s down to 0.0 s
+  EXPECT_EQ(Field(r.out, "game", "banner"), 3);  // OUT OF TIME
+  EXPECT_EQ(Field(r.out, "game", "lives"), 4);
+}
+
+TEST(LevelClock, OutOfTimeOnLastTankIsGameOver) {
+  std::string s = Idle(15) + "speed 130\nstart 15\n";
+  // Lose four tanks by self-destruct first.
+  for (int i = 0; i < 4; ++i) s += std::string(kBegin) + "key T\ntick\nrelease T\nframe 20 30\ntap LEFT\ntick\n";
+  s += std::string(kBegin) + "show game\nframe 20 2400\nshow game\n";
+  SimResult r = RunSim(s);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out, "game", "lives"), 0);
+  EXPECT_EQ(Field(r.out, "game", "banner"), 4);  // GAME OVER!
+}
+
+TEST(Losses, SelfDestructThenRestartThenGameOverToMenu) {
+  std::string s = Idle(4) + "start 4\n" + kBegin + "key T\ntick\nrelease T\nshow game\nshow tank\n";
+  // The key in the first 500 ms of DROID TERMINATED is swallowed.
+  s += "frame 20 5\ntap LEFT\ntick\nshow game\nframe 20 30\ntap LEFT\ntick\nshow game\nshow tank\n";
+  SimResult r = RunSim(s);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string first = r.out.substr(0, r.out.find("tank"));
+  EXPECT_EQ(Field(first, "game", "banner"), 1);
+  EXPECT_EQ(Field(first, "game", "lives"), 4);
+  EXPECT_EQ(Field(r.out, "game", "banner"), 7);  // the level intro again
+  EXPECT_EQ(Field(r.out, "tank", "alive"), 1);
+  EXPECT_EQ(Field(r.out, "tank", "bombs"), 8);
+
+  std::string over = Idle(4) + "start 4\n";
+  for (int i = 0; i < 5; ++i) {
+    over += std::string(kBegin) + "key T\ntick\nrelease T\n";
+    if (i < 4) over += "frame 20 30\ntap LEFT\ntick\n";
+  }
+  over += "show game\nframe 20 30\ntap LEFT\ntick\nshow game\n";
+  r = RunSim(over);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out.substr(0, r.out.find('\n') + 1), "game", "banner"), 4);
+  EXPECT_EQ(Field(r.out, "game", "ingame"), 0);
+}
+
+TEST(Outcome, LevelWonThenNextLevelRaisesReached) {
+  SimResult r = RunSim(QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nshow game\nframe 20 10\ntap LEFT\nframe 20\n" +
+                       "show game\nframe 20 20\ntap LEFT\nframe 20\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string won, early, next;
+  std::getline(lines, won);
+  std::getline(lines, early);
+  std::getline(lines, next);
+  EXPECT_EQ(Field(won, "game", "won"), 1);
+  EXPECT_EQ(Field(won, "game", "banner"), 2);
+  EXPECT_EQ(Field(early, "game", "level"), 3);  // 200 ms: too early
+  EXPECT_EQ(Field(next, "game", "level"), 4);
+  EXPECT_EQ(Field(next, "game", "reached"), 3);
+  EXPECT_EQ(Field(next, "game", "won"), 0);
+}
+
+TEST(Outcome, CompletingLevel30ShowsGameCompleteAndKeepsReached) {
+  SimResult r = RunSim(QuickWin(30) + "reached 12\nstart 30\n" + kBegin +
+                       "step\nframe 20 30\ntap DOWN\nframe 20\nshow game\nframe 20 30\ntap SPACE\nframe 20\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out, "game", "banner"), 8);
+  EXPECT_EQ(Field(r.out, "game", "won"), 1);
+  EXPECT_EQ(Field(r.out, "game", "reached"), 12);
+  EXPECT_EQ(Field(r.out, "game", "level"), 32);  // each further key comes back to the same message
+}
+
+TEST(Pause, PauseKeyResumesAtOnceOtherKeysWait) {
+  SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin + "frame 20 10\ntap PAUSE\nshow game\nframe 20 5\ntap LEFT\n" +
+                       "frame 20\nshow game\nframe 20 30\ntap LEFT\nframe 20\nshow game\ntap PAUSE\nframe 20\ntap PAUSE\n" +
+                       "show game\nshow sounds\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string paused, swallowed, resumed, toggled;
+  std::getline(lines, paused);
+  std::getline(lines, swallowed);
+  std::getline(lines, resumed);
+  std::getline(lines, toggled);
+  EXPECT_EQ(Field(paused, "game", "banner"), 5);
+  EXPECT_EQ(Field(paused, "game", "paused"), 1);
+  EXPECT_EQ(Field(swallowed, "game", "paused"), 1);
+  EXPECT_EQ(Field(resumed, "game", "paused"), 0);
+  EXPECT_EQ(Field(toggled, "game", "paused"), 0);
+  EXPECT_NE(r.out.find("sound 9 0 0\nsound 99 0 0"), std::string::npos);
+}
+
+TEST(Pause, NoEffectInMenuOrWhileTankIsLost) {
+  SimResult r = RunSim(Idle(4) + "menu\ntap PAUSE\nshow game\nstart 4\n" + kBegin + "key T\ntick\nrelease T\ntap PAUSE\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out.substr(0, r.out.find('\n') + 1), "game", "paused"), 0);
+  EXPECT_EQ(Field(r.out, "game", "paused"), 0);
+  EXPECT_EQ(Field(r.out, "game", "banner"), 1);
+}
+
+TEST(Activation, SwitchingAwayPausesAndStopsFrames) {
+  SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin + "show game\nactivate 0\nframe 20 100\nshow game\nactivate 1\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string running, away, back;
+  std::getline(lines, running);
+  std::getline(lines, away);
+  std::getline(lines, back);
+  EXPECT_EQ(Field(away, "game", "paused"), 1);
+  EXPECT_EQ(Field(away, "game", "banner"), 5);
+  EXPECT_EQ(Field(away, "game", "time"), Field(running, "game", "time"));  // no frame ran
+  EXPECT_EQ(Field(away, "game", "shown"), 0);
+  EXPECT_EQ(Field(back, "game", "paused"), 1);
+}
+
+TEST(Escape, LeavesPlayAtOnceAndKeepsPaused) {
+  SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin + "tap PAUSE\ntap ESCAPE\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out, "game", "ingame"), 0);
+  EXPECT_EQ(Field(r.out, "game", "paused"), 1);
+}
+
+TEST(FrameTime, LongFramesCountAs20ms) {
+  struct Case {
+    int ms, charged;
+  } cases[] = {{10, 10}, {90, 90}, {91, 20}, {5000, 20}};
+  for (const Case& c : cases) {
+    SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin + "frame " + std::to_string(c.ms) + "\nshow frame\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "frame", "ms"), c.charged) << c.ms;
+  }
+}
+
+TEST(FrameTime, PixelsPerFrameFollowSpeed) {
+  struct Case {
+    int speed, ms, pixels;
+  } cases[] = {{100, 2, 0}, {100, 10, 4}, {100, 16, 6}, {60, 3, 0}, {60, 4, 1}, {130, 90, 49}};
+  for (const Case& c : cases) {
+    SimResult r = RunSim(Idle(4) + "speed " + std::to_string(c.speed) + "\nstart 4\n" + kBegin + "frame " +
+                         std::to_string(c.ms) + "\nshow frame\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "frame", "pixels"), c.pixels) << c.speed << "% " << c.ms << " ms";
+  }
+  // At 130 % one 90 ms frame completes the step; the next frame is a decision tick.
+  SimResult r = RunSim(Idle(4) + "speed 130\nstart 4\n" + kBegin + "frame 90\nshow frame\nframe 20\nshow frame\n");
+  EXPECT_EQ(r.out, "frame ms=90 pixels=49 progress=49 done=1\nframe ms=20 pixels=49 progress=0 done=0\n");
+}
+
+TEST(Countdown, LastSecondSurvivesARestart) {
+  // Level 15 at 130 %: 453 tenths. 45.3 s - 10.0 s = 35.3 s, so the 10 s tick
+  // sounds within the first 1770 frames; self-destruct then and replay.
+  SimResult r = RunSim(Idle(15) + "speed 130\nstart 15\n" + kBegin + "frame 20 1770\nshow sounds\nshow game\n" +
+                       "key T\ntick\nrelease T\nframe 20 30\ntap LEFT\ntick\n" + kBegin + "show sounds\n" +
+                       "frame 20 2400\nshow sounds\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const size_t restart = r.out.find("game ");
+  const std::string before = r.out.substr(0, restart), after = r.out.substr(restart);
+  EXPECT_EQ(Count(before, "sound 3 0 0"), 1);
+  // The 10 s tick of the replay is silent: the last second announced was 10.
+  EXPECT_EQ(Count(after, "sound 3 0 0"), 10);
+}
