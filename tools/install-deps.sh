@@ -10,4 +10,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtest-dev libbenchmark-dev \
   libsdl2-dev \
   python3 python3-pil python3-numpy fonts-dejavu-core \
-  clang libclang-rt-14-dev >/dev/null
+  clang libclang-rt-14-dev sox >/dev/null
