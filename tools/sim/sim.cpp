@@ -47,7 +47,11 @@ void NoMore(const std::vector<std::string>& w, size_t n) {
   if (w.size() > n) throw ScriptError{"unexpected '" + w[n] + "'"};
 }
 
-void RunOneFrame(uint32_t ms) {
+void RunOneFrame(uint32_t ms) { RunSimFrame(ms); }
+
+}  // namespace
+
+void RunSimFrame(uint32_t ms) {
   headless::AdvanceTick(ms);
   if (!gApp.appActive) return;  // the clock goes on, no frame runs
   if (gApp.inGame)
@@ -55,6 +59,8 @@ void RunOneFrame(uint32_t ms) {
   else
     MenuFrame();
 }
+
+namespace {
 
 void RunUntil(uint64_t FrameClock::*counter, long long count) {
   const uint64_t target = gFrame.*counter + static_cast<uint64_t>(count);
@@ -326,7 +332,10 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
         }
         out.flush();
       } else {
-        throw ScriptError{"unknown command '" + cmd + "'"};
+        std::string reason;
+        const int handled = RunSolverCommand(w, out, &reason);
+        if (handled < 0) throw ScriptError{reason};
+        if (handled == 0) throw ScriptError{"unknown command '" + cmd + "'"};
       }
     }
   } catch (const ScriptError& e) {

@@ -3,7 +3,9 @@
 
 #include <istream>
 #include <ostream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Runs the script; returns the exit status (0 at its end, 2 at a line it
 // cannot understand, after writing "line N: REASON" to err).
@@ -14,3 +16,11 @@ void ResetSimWorld();
 
 // Virtual-key code of a key name of the script language, or -1.
 int KeyCodeOf(const std::string& name);
+
+// Commands beyond the core language that help to write solutions (see
+// sim_solve.cpp). Returns 1 when it ran the command, 0 when the command is
+// not one of them, -1 with a reason when its line is wrong.
+int RunSolverCommand(const std::vector<std::string>& words, std::ostream& out, std::string* reason);
+
+// One frame of the main loop after the clock advanced by ms (none while inactive).
+void RunSimFrame(uint32_t ms);
