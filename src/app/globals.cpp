@@ -4,6 +4,7 @@
 
 #include "game/random.h"
 #include "gfx/skin.h"
+#include "sound/sound_clip.h"
 
 // Defined together so that they are constructed in exactly this order.
 Board gBoard;
@@ -71,4 +72,5 @@ void ResetWorld() {
   gSpeedFactor = 0.0f;
   gCurrentSkin = 1;
   SeedRandom(1);
+  ResetClipRecords();
 }

@@ -4,6 +4,51 @@
 
 #include "app/globals.h"
 #include "platform/platform.h"
+#include "sound/sound_clip.h"
+
+namespace {
+struct ClipEntry {
+  const char* name;
+  int32_t copies;
+};
+// Stones landing and explosions may sound many times at once.
+constexpr ClipEntry kClipTable[SoundBank::kClips] = {
+    {"#133", 1}, {"#134", 1}, {"#135", 1}, {"#136", 1},  {"#137", 1},  {"#138", 1}, {"#139", 1}, {"#140", 1},
+    {"#141", 1}, {"#142", 1}, {"#143", 1}, {"#144", 10}, {"#145", 10}, {"#146", 1}, {"#147", 30},
+};
+
+void StopEngineLoopsBut(int32_t keep) {
+  for (int32_t clip = 5; clip <= 8; ++clip)
+    if (clip != keep) StopClip(gSound.clips[clip]);
+}
+
+void PlayPositioned(int32_t clip) {
+  platform::SoundBuffer* buffer = FreeBuffer(gSound.clips[clip]);
+  if (!buffer) return;
+  platform::SetBufferPan(buffer, gSound.pan);
+  platform::SetBufferVolume(buffer, gSound.volume);
+  platform::PlayBuffer(buffer, false);
+}
+}  // namespace
+
+bool SoundBankInit() {
+  SoundBank& s = gSound;
+  if (!s.enabled) return false;
+  s.mixer = platform::CreateMixer();
+  if (!s.mixer) return true;  // no device: silent, nothing shown
+  if (!platform::SetMixerCooperation(s.mixer)) {
+    platform::ReleaseMixer(s.mixer);
+    s.mixer = nullptr;
+    s.enabled = false;
+    s.soundOn = false;
+    platform::ShowMessageBox("Can't init DirectSound!", "error");
+    return false;
+  }
+  s.soundOn = true;
+  for (int32_t i = 0; i < SoundBank::kClips; ++i)
+    s.clips[i] = LoadSoundClip(s.mixer, kClipTable[i].name, kClipTable[i].copies);
+  return true;
+}
 
 void PlaySoundEvent(int32_t event, int32_t x, int32_t y) {
   platform::NoteSoundEvent(event, x, y);
@@ -15,5 +60,23 @@ void PlaySoundEvent(int32_t event, int32_t x, int32_t y) {
     const int32_t dy = y * 40 - gBoard.listenerY;
     s.pan = dx;
     s.volume = static_cast<int32_t>(-0.2 * std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+  }
+  switch (event) {
+    case 0: case 1: case 2: case 3: case 4: case 9:
+      PlayClip(s.clips[event], false);
+      break;
+    case 5: case 6: case 7: case 8:
+      // A loop already running is not restarted: its one buffer is busy.
+      PlayClip(s.clips[event], true);
+      StopEngineLoopsBut(event);
+      break;
+    case 10: case 11: case 12: case 13: case 14:
+      PlayPositioned(event);
+      break;
+    case 99:
+      StopEngineLoopsBut(-1);
+      break;
+    default:
+      break;
   }
 }

@@ -3,14 +3,23 @@
 
 #include <cstdint>
 
+#include "platform/platform_mixer.h"
+
+struct SoundClip;
+
 class SoundBank {
  public:
+  static constexpr int32_t kClips = 15;
+
   virtual ~SoundBank() = default;
 
   bool enabled = false;  // sound allowed in this run
   bool soundOn = false;  // switched on (the S key)
   int32_t volume = 0;    // hundredths of a decibel, 0 = full
   int32_t pan = 0;       // hundredths of a decibel, negative = left
+  platform::Mixer* mixer = nullptr;
+  SoundClip* clips[kClips] = {};
 };
 
+bool SoundBankInit();
 void PlaySoundEvent(int32_t event, int32_t x, int32_t y);
