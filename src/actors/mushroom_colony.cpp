@@ -1,17 +1,11 @@
 #include "actors/mushroom_colony.h"
+#include "actors/pool.h"
 
 #include "app/globals.h"
 #include "game/random.h"
 
 void MushroomColony::AddMushroom(int32_t x, int32_t y) {
-  int32_t slot = 0;
-  for (int32_t i = 0; i < kCapacity; ++i) {
-    if (!mushrooms[i].inUse) {
-      slot = i;
-      break;
-    }
-  }
-  Mushroom& m = mushrooms[slot];
+  Mushroom& m = mushrooms[FirstFreeSlot(mushrooms)];
   m.x = x;
   m.y = y;
   m.stamp = clock;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "actors/moving_object.h"
+#include "actors/pool.h"
 
 class Mutant : public MovingObject {
  public:
@@ -30,14 +31,7 @@ class MutantPool {
   virtual ~MutantPool() = default;
 
   void Spawn(int32_t x, int32_t y) {
-    int32_t slot = 0;
-    for (int32_t i = 0; i < kCapacity; ++i) {
-      if (!mutants[i].inUse) {
-        slot = i;
-        break;
-      }
-    }
-    M& m = mutants[slot];
+    M& m = mutants[FirstFreeSlot(mutants)];
     m.cellX = x;
     m.cellY = y;
     m.offsetX = 0;

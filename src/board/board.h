@@ -40,6 +40,14 @@ class Board {
   // (askerX, askerY) never counts itself.
   CellCode IncomingAt(int32_t x, int32_t y, int32_t askerX, int32_t askerY) const;
 
+  // A stone or bomb at (x, y) may roll to column x + side (-1 or 1): that cell
+  // and the one below it are empty, and no stone or bomb rests above it.
+  bool CanRollTo(int32_t x, int32_t y, int32_t side) const {
+    const CellCode above = GetCell(x + side, y - 1);
+    return GetCell(x + side, y) == CellEmpty && GetCell(x + side, y + 1) == CellEmpty && !IsStone(above) &&
+           above != CellBomb;
+  }
+
   bool LoadLevel(int32_t n);
   void SpawnObjects();
   void ScanStones();

@@ -1,4 +1,5 @@
 #include "hazards/explosions.h"
+#include "actors/pool.h"
 
 #include "app/globals.h"
 
@@ -6,14 +7,8 @@ void Board::UpdateExplosions() { gExplosions.Update(); }
 
 void ExplosionPool::StartExplosion(int32_t x, int32_t y, int32_t phase) {
   if (gBoard.GetCell(x, y) == CellExplosion) StopExplosionAt(x, y);  // one explosion per cell
-  int32_t slot = 0;  // a full pool replaces slot 0; its cell keeps 12 with nothing behind it
-  for (int32_t i = 0; i < kCapacity; ++i) {
-    if (!explosions[i].inUse) {
-      slot = i;
-      break;
-    }
-  }
-  Explosion& e = explosions[slot];
+  // A full pool replaces slot 0; its cell keeps 12 with nothing behind it.
+  Explosion& e = explosions[FirstFreeSlot(explosions)];
   e.inUse = true;
   e.cellX = x;
   e.cellY = y;

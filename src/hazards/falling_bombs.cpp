@@ -1,8 +1,7 @@
 #include "hazards/falling_bombs.h"
+#include "actors/pool.h"
 
 #include "app/globals.h"
-
-static bool BlocksRollFromAbove(CellCode c) { return IsStone(c) || c == CellBomb; }
 
 static bool HeadingInto(int32_t x, int32_t y) { return gStones.StoneHeadingInto(x, y) || gBombs.BombHeadingInto(x, y); }
 
@@ -26,9 +25,7 @@ void Board::ScanBombs() {
       // Unlike a stone, a bomb rests on a purple mutant.
       if (b == CellTank || b == CellPurpleMutant || b == CellBrickWall || b == CellEarth || b == CellExplosion)
         continue;
-      const bool rightFree = GetCell(x + 1, y) == CellEmpty && GetCell(x + 1, y + 1) == CellEmpty &&
-                             !BlocksRollFromAbove(GetCell(x + 1, y - 1));
-      if (rightFree) {
+      if (CanRollTo(x, y, 1)) {
         if (!HeadingInto(x + 1, y)) {
           QueueCellWrite(x, y, CellEmpty);
           SetCell(x, y, CellStoneAny);
@@ -36,9 +33,7 @@ void Board::ScanBombs() {
         }
         continue;
       }
-      const bool leftFree = GetCell(x - 1, y) == CellEmpty && GetCell(x - 1, y + 1) == CellEmpty &&
-                            !BlocksRollFromAbove(GetCell(x - 1, y - 1));
-      if (leftFree && !HeadingInto(x - 1, y)) {
+      if (CanRollTo(x, y, -1) && !HeadingInto(x - 1, y)) {
         QueueCellWrite(x, y, CellEmpty);
         SetCell(x, y, CellStoneAny);
         gBombs.StartBomb(x, y, DirLeft);
@@ -48,14 +43,7 @@ void Board::ScanBombs() {
 }
 
 void FallingBombPool::StartBomb(int32_t x, int32_t y, int32_t direction) {
-  int32_t slot = 0;  // a full pool drops the bomb in slot 0
-  for (int32_t i = 0; i < kCapacity; ++i) {
-    if (!bombs[i].inUse) {
-      slot = i;
-      break;
-    }
-  }
-  FallingBomb& b = bombs[slot];
+  FallingBomb& b = bombs[FirstFreeSlot(bombs)];  // a full pool drops the bomb in slot 0
   b.inUse = true;
   b.cellX = x;
   b.cellY = y;

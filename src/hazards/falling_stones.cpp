@@ -1,8 +1,7 @@
 #include "hazards/falling_stones.h"
+#include "actors/pool.h"
 
 #include "app/globals.h"
-
-static bool BlocksRollFromAbove(CellCode c) { return IsStone(c) || c == CellBomb; }
 
 void Board::ScanStones() {
   // Bottom row first, right to left: the order decides which of two stones
@@ -20,9 +19,7 @@ void Board::ScanStones() {
         continue;
       }
       if (b == CellTank || b == CellBrickWall || b == CellEarth || b == CellExplosion) continue;
-      const bool rightFree = GetCell(x + 1, y) == CellEmpty && GetCell(x + 1, y + 1) == CellEmpty &&
-                             !BlocksRollFromAbove(GetCell(x + 1, y - 1));
-      if (rightFree) {
+      if (CanRollTo(x, y, 1)) {
         // A stone about to enter the right side holds this one back; the
         // left is not tried then.
         if (!gStones.StoneHeadingInto(x + 1, y)) {
@@ -31,9 +28,7 @@ void Board::ScanStones() {
         }
         continue;
       }
-      const bool leftFree = GetCell(x - 1, y) == CellEmpty && GetCell(x - 1, y + 1) == CellEmpty &&
-                            !BlocksRollFromAbove(GetCell(x - 1, y - 1));
-      if (leftFree && !gStones.StoneHeadingInto(x - 1, y)) {
+      if (CanRollTo(x, y, -1) && !gStones.StoneHeadingInto(x - 1, y)) {
         QueueCellWrite(x, y, CellEmpty);
         gStones.StartStone(x, y, DirLeft, look);
       }
@@ -42,14 +37,7 @@ void Board::ScanStones() {
 }
 
 void FallingStonePool::StartStone(int32_t x, int32_t y, int32_t direction, int32_t look) {
-  int32_t slot = 0;  // a full pool drops the stone in slot 0
-  for (int32_t i = 0; i < kCapacity; ++i) {
-    if (!stones[i].inUse) {
-      slot = i;
-      break;
-    }
-  }
-  FallingStone& s = stones[slot];
+  FallingStone& s = stones[FirstFreeSlot(stones)];  // a full pool drops the stone in slot 0
   s.inUse = true;
   s.cellX = x;
   s.cellY = y;
