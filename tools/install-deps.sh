@@ -8,6 +8,8 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libbenchmark-dev \
-  libsdl2-dev \
+  libsdl2-dev libsdl2-mixer-dev libimgui-dev \
   python3 python3-pil python3-numpy fonts-dejavu-core \
-  clang libclang-rt-14-dev sox >/dev/null
+  clang libclang-rt-14-dev sox \
+  libsdl2-ttf-dev libfontconfig-dev \
+  desktop-file-utils appstream groff-base >/dev/null

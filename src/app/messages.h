@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
-enum class MessageKind { KeyDown, KeyUp, LeftButtonDown, Activate };
+// Close is a request (the window manager's close, Alt+F4, a signal, EXIT);
+// Destroy follows when the window goes; Quit ends the message loop with its code.
+enum class MessageKind { KeyDown, KeyUp, LeftButtonDown, Activate, Close, Destroy, Quit };
 
 struct Message {
   MessageKind kind;
-  int32_t code;  // virtual-key code, or the active flag for Activate
+  int32_t code;  // virtual-key code, the active flag for Activate, the exit code for Quit
 };
 
 // Virtual-key codes of the keys the game knows.

@@ -3,6 +3,7 @@
 // combinations).
 #include "app/globals.h"
 #include "app/messages.h"
+#include "platform/platform.h"
 #include "settings/combos.h"
 
 static void PauseToggle() {
@@ -110,5 +111,13 @@ void MainWindowProc(const Message& message) {
         PlaySoundEvent(99, 0, 0);
       }
       break;
+    case MessageKind::Close: platform::DestroyMainWindow(); break;  // the window goes, then Destroy
+    case MessageKind::Destroy:
+      // Every way out passes here, so what changed in this run is kept.
+      SaveSettings();
+      ShutdownDisplay();
+      platform::PostQuit(0);
+      break;
+    case MessageKind::Quit: break;  // the loop ends on it; it is never dispatched
   }
 }

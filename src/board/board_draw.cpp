@@ -1,6 +1,7 @@
 #include "board/board_draw.h"
 
 #include "app/globals.h"
+#include "gfx/draw.h"
 
 ViewOrigin ComputeViewOrigin(int32_t areaW, int32_t areaH, int32_t boardW, int32_t boardH, int32_t focusX,
                              int32_t focusY, int32_t focusDx, int32_t focusDy) {
@@ -15,15 +16,98 @@ ViewOrigin ComputeViewOrigin(int32_t areaW, int32_t areaH, int32_t boardW, int32
   return o;
 }
 
+CellTiles TilesForCell(CellCode code, int32_t x, int32_t y) {
+  switch (code) {
+    case CellHardWall: return {12, -1};
+    case CellBrickWall: return {13, -1};
+    case CellEarth: return {16 + x % 2 + 2 * (y % 2), -1};  // four earth tiles in 2 by 2 blocks
+    case CellBomb: return {20, -1};
+    case CellBombBox: return {21, -1};
+    case CellFuelBarrel: return {14, 22};
+    case CellExtraTank: return {14, 15};
+    case CellStone0:
+    case CellStone1:
+    case CellStone2:
+    case CellStone3: return {24 + (code - CellStone0), -1};
+    default: return {14, -1};  // empty ground; whoever stands there is drawn by its own pool
+  }
+}
+
+void DrawTank(int32_t originX, int32_t originY) {
+  const Tank& t = gTank;
+  const int32_t sx = originX + kCellPixels * t.cellX, sy = originY + kCellPixels * t.cellY;
+  // The part of the next cell already crossed shows as dug ground.
+  if (t.offsetX != 0 || t.offsetY != 0) DrawBackgroundStrip(sx, sy, t.offsetX, t.offsetY);
+  DrawTileKeyed(sx + t.offsetX, sy + t.offsetY, t.CurrentTile());
+}
+
+namespace {
+template <class Pool>
+void DrawMutants(const Pool& pool, int32_t originX, int32_t originY) {
+  for (const auto& m : pool.mutants)
+    if (m.inUse)
+      DrawTileKeyed(originX + kCellPixels * m.cellX + m.offsetX, originY + kCellPixels * m.cellY + m.offsetY,
+                    m.CurrentTile());
+}
+}  // namespace
+
+void Draw(const YellowMutantPool& pool, int32_t originX, int32_t originY) { DrawMutants(pool, originX, originY); }
+void Draw(const PurpleMutantPool& pool, int32_t originX, int32_t originY) { DrawMutants(pool, originX, originY); }
+
+void Draw(const FallingStonePool& pool, int32_t originX, int32_t originY) {
+  for (const FallingStone& s : pool.stones)
+    if (s.inUse)
+      DrawTileKeyed(originX + kCellPixels * s.cellX + s.offsetX, originY + kCellPixels * s.cellY + s.offsetY,
+                    40 + s.look);
+}
+
+void Draw(const FallingBombPool& pool, int32_t originX, int32_t originY) {
+  for (const FallingBomb& b : pool.bombs)
+    if (b.inUse)
+      DrawTileKeyed(originX + kCellPixels * b.cellX + b.offsetX, originY + kCellPixels * b.cellY + b.offsetY, 44);
+}
+
+void Draw(const ExplosionPool& pool, int32_t originX, int32_t originY, int32_t stepProgress) {
+  for (const Explosion& e : pool.explosions)
+    if (e.inUse)
+      DrawTileKeyed(originX + kCellPixels * e.cellX, originY + kCellPixels * e.cellY,
+                    ExplosionPool::ExplosionTile(e.phase, stepProgress));
+}
+
+void Draw(const MushroomColony& colony, int32_t originX, int32_t originY) {
+  if (colony.count == 0) return;
+  for (const Mushroom& m : colony.mushrooms)
+    if (m.inUse) DrawTileKeyed(originX + kCellPixels * m.x, originY + kCellPixels * m.y, 28 + m.look);
+}
+
 void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress) {
-  (void)stepProgress;
-  const ViewOrigin o = ComputeViewOrigin(gDrawArea.width, gDrawArea.height, gBoard.width, gBoard.height, focusX,
-                                         focusY, focusDx, focusDy);
+  const ViewOrigin o = ComputeViewOrigin(gDrawArea.width, gDrawArea.height, gBoard.width, gBoard.height, focusX, focusY,
+                                         focusDx, focusDy);
   // The sound bank pans and weakens positioned sounds from here.
   gBoard.listenerX = gDrawArea.width / 2 - o.x;
   gBoard.listenerY = gDrawArea.height / 2 - o.y;
+  // Every cell, every frame: the tile operations skip what lies outside the view.
+  for (int32_t y = 0; y < gBoard.height; ++y) {
+    for (int32_t x = 0; x < gBoard.width; ++x) {
+      const int32_t px = o.x + kCellPixels * x, py = o.y + kCellPixels * y;
+      const CellTiles t = TilesForCell(gBoard.GetCell(x, y), x, y);
+      DrawTile(px, py, t.tile);
+      if (t.overlay >= 0) DrawTileKeyed(px, py, t.overlay);
+    }
+  }
+  // Later draws cover earlier ones.
+  if (gTank.alive) DrawTank(o.x, o.y);
+  Draw(gYellowMutants, o.x, o.y);
+  Draw(gPurpleMutants, o.x, o.y);
+  Draw(gStones, o.x, o.y);
+  Draw(gBombs, o.x, o.y);
+  Draw(gExplosions, o.x, o.y, stepProgress);
+  Draw(gMushrooms, o.x, o.y);
+  if (gApp.inGame) gBanner.DrawBanner();
 }
 
 void DrawPlayScreen(int32_t stepProgress) {
   DrawBoard(gTank.cellX, gTank.cellY, gTank.offsetX, gTank.offsetY, stepProgress);
+  gStatusPanel.Draw();
+  PresentFrame();
 }

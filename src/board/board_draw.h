@@ -4,6 +4,15 @@
 
 #include <cstdint>
 
+#include "board/cell_codes.h"
+
+class FallingStonePool;
+class FallingBombPool;
+class ExplosionPool;
+class MushroomColony;
+class YellowMutantPool;
+class PurpleMutantPool;
+
 struct ViewOrigin {
   int32_t x, y;
 };
@@ -13,5 +22,20 @@ struct ViewOrigin {
 ViewOrigin ComputeViewOrigin(int32_t areaW, int32_t areaH, int32_t boardW, int32_t boardH, int32_t focusX,
                              int32_t focusY, int32_t focusDx, int32_t focusDy);
 
+// The tile a cell code is drawn with, and the keyed picture over it (-1: none).
+struct CellTiles {
+  int32_t tile, overlay;
+};
+CellTiles TilesForCell(CellCode code, int32_t x, int32_t y);
+
 void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress);
 void DrawPlayScreen(int32_t stepProgress);
+
+// Each pool draws its live objects at the view origin (originX, originY).
+void DrawTank(int32_t originX, int32_t originY);
+void Draw(const YellowMutantPool& pool, int32_t originX, int32_t originY);
+void Draw(const PurpleMutantPool& pool, int32_t originX, int32_t originY);
+void Draw(const FallingStonePool& pool, int32_t originX, int32_t originY);
+void Draw(const FallingBombPool& pool, int32_t originX, int32_t originY);
+void Draw(const ExplosionPool& pool, int32_t originX, int32_t originY, int32_t stepProgress);
+void Draw(const MushroomColony& colony, int32_t originX, int32_t originY);

@@ -1,6 +1,7 @@
 #include "game/frame.h"
 
 #include "app/globals.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 
 void MeasureFrameTime() {
@@ -27,14 +28,18 @@ static void DecisionTick() {
   gFrame.decisionTicks += 1;
 }
 
-static void MovementFrame() {
+// Every mover slides by the same pixels; at 40 they all arrive at once. The
+// menu's board runs the same without a tank.
+static void MovementFrame(bool withTank) {
   FrameClock& c = gFrame;
   c.stepPixels = static_cast<int32_t>(static_cast<float>(c.frameMs) * gSpeedFactor);
   c.stepProgress += c.stepPixels;
   if (c.stepProgress >= 40) {
-    // Everyone arrives at once; the pixels beyond 40 are lost.
-    gTank.FinishStep();
-    gTank.MarkTankCell();
+    // The pixels beyond 40 are lost.
+    if (withTank) {
+      gTank.FinishStep();
+      gTank.MarkTankCell();
+    }
     gYellowMutants.FinishAllSteps();
     gPurpleMutants.FinishAllSteps();
     gStones.LandStones();
@@ -42,7 +47,7 @@ static void MovementFrame() {
     c.stepDone = true;
     c.stepsCompleted += 1;
   } else {
-    gTank.Advance(c.stepPixels);
+    if (withTank) gTank.Advance(c.stepPixels);
     gStones.AdvanceAll(c.stepPixels);
     gBombs.AdvanceAll(c.stepPixels);
     gYellowMutants.AdvanceAll(c.stepPixels);
@@ -58,7 +63,7 @@ void RunWorld() {
     if (gFrame.stepDone)
       DecisionTick();
     else
-      MovementFrame();
+      MovementFrame(true);
   }
   gBanner.UpdateBanner(gFrame.frameMs);
 }
@@ -73,6 +78,7 @@ void GameFrame() {
 void CountFps() {
   if (!gControls.fpsShown) return;
   FpsCounter& f = gFps;
+  DrawFpsText(f.fpsValue, 0, 0);  // onto the page just presented
   const uint32_t now = gFrame.lastTick;
   f.frames += 1;
   if (now - f.markTick > 1000) {
@@ -84,31 +90,17 @@ void CountFps() {
 
 void RunMenuSimulation() {
   FrameClock& c = gFrame;
-  if (c.stepDone) {
-    gBoard.ScanStones();
-    gBoard.ScanBombs();
-    gBoard.UpdateExplosions();
-    gYellowMutants.Think();
-    gPurpleMutants.Think();
-    gBoard.ApplyCellWrites();
-    c.stepProgress = 0;
-    c.stepDone = false;
-    c.decisionTicks += 1;
+  if (!c.stepDone) {
+    MovementFrame(false);
     return;
   }
-  c.stepPixels = static_cast<int32_t>(static_cast<float>(c.frameMs) * gSpeedFactor);
-  c.stepProgress += c.stepPixels;
-  if (c.stepProgress >= 40) {
-    gYellowMutants.FinishAllSteps();
-    gPurpleMutants.FinishAllSteps();
-    gStones.LandStones();
-    gBombs.LandBombs();
-    c.stepDone = true;
-    c.stepsCompleted += 1;
-  } else {
-    gStones.AdvanceAll(c.stepPixels);
-    gBombs.AdvanceAll(c.stepPixels);
-    gYellowMutants.AdvanceAll(c.stepPixels);
-    gPurpleMutants.AdvanceAll(c.stepPixels);
-  }
+  gBoard.ScanStones();
+  gBoard.ScanBombs();
+  gBoard.UpdateExplosions();
+  gYellowMutants.Think();
+  gPurpleMutants.Think();
+  gBoard.ApplyCellWrites();
+  c.stepProgress = 0;
+  c.stepDone = false;
+  c.decisionTicks += 1;
 }

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
 
 void GameControl::SetGameLayout() {
   DrawArea& a = gDrawArea;
@@ -17,6 +18,7 @@ void GameControl::SetGameLayout() {
 
 void GameControl::StartGame(int32_t startLevel) {
   SetGameLayout();
+  PreparePanelPages();
   lives = 5;
   gApp.inGame = true;
   gPointer.hoveredItem = 0;

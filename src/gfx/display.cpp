@@ -1,10 +1,146 @@
 #include "gfx/display.h"
 
 #include "app/globals.h"
+#include "gfx/sheets.h"
+#include "gfx/skin.h"
+#include "ui/main_menu.h"
+
+Display gDisplay;
+int32_t gColourDepth = 16;
+bool gWindowed = false;
+TileSource gTileSource[kTileCount];
+
+namespace {
+
+void BuildTileSourceTable() {
+  for (int32_t i = 0; i < kTileCount; ++i) gTileSource[i] = TileSource{i % 8 * kTileSize, i / 8 * kTileSize};
+}
+
+// Filled before anything can draw, whether or not InitDisplay runs (the
+// harness draws without a window); InitDisplay fills it again all the same.
+const bool kTableBuilt = (BuildTileSourceTable(), true);
+
+void ReleaseSheets() {
+  Display& d = gDisplay;
+  for (platform::Surface*& s : d.sheets) {
+    if (s) platform::ReleaseSurface(s);
+    s = nullptr;
+  }
+  if (d.menuPanel) platform::ReleaseSurface(d.menuPanel);
+  d.menuPanel = nullptr;
+}
+
+void ReleasePages() {
+  Display& d = gDisplay;
+  if (d.backPage && !d.flipChain) platform::ReleaseSurface(d.backPage);  // a chain's back page goes with its front
+  if (d.frontPage) platform::ReleaseSurface(d.frontPage);
+  d.frontPage = d.backPage = nullptr;
+}
+
+// A surface that was never made has nothing to lose.
+int32_t Restore(platform::Surface* s) { return s ? platform::RestoreSurface(s) : 0; }
+
+}  // namespace
+
+bool InitDisplay() {
+  (void)kTableBuilt;
+  if (!platform::OpenDisplay(gWindowed, gColourDepth)) {
+    platform::ShowMessageBox("Can't init DirectDraw!", "message");
+    return false;
+  }
+  gDisplay.open = true;
+  BuildTileSourceTable();
+  return true;
+}
 
 bool SetResolution(int32_t i) {
   if (i < 0 || i > 2) i = 1;
-  gApp.screenWidth = kResolutionWidth[i];
-  gApp.screenHeight = kResolutionHeight[i];
+  const int32_t w = kResolutionWidth[i], h = kResolutionHeight[i];
+  gApp.screenWidth = w;
+  gApp.screenHeight = h;
+  Display& d = gDisplay;
+  // A mode that cannot be set keeps the pages of the previous one.
+  if (gWindowed || platform::SetDisplayMode(w, h, gColourDepth)) {
+    ReleasePages();
+    ReleaseSheets();
+    if (gWindowed) {
+      d.frontPage = platform::CreatePrimarySurface(w, h, gColourDepth);
+      d.backPage = platform::CreateSurface(w, h, gColourDepth);
+    } else {
+      d.frontPage = platform::CreateFlipChain(w, h, gColourDepth, &d.backPage);
+    }
+    d.flipChain = !gWindowed;
+  }
+  ReleaseSheets();
+  return LoadSheets();
+}
+
+bool LoadSheets() {
+  Display& d = gDisplay;
+  for (int32_t i = 0; i < kSheetCount; ++i) {
+    SheetPicture picture;
+    if (!ReadSheetPicture(i, &picture)) {
+      platform::DebugLine("handle is null\n");
+      return false;
+    }
+    d.sheets[i] = platform::CreateSurface(picture.view.width, picture.view.height, gColourDepth);
+    if (!d.sheets[i]) return false;
+    if (!platform::CopyBitmapToSurface(d.sheets[i], picture.view)) platform::DebugLine("ddcopybitmap failed\n");
+    if (kSheets[i].keyed) platform::SetBlackColourKey(d.sheets[i]);
+  }
+  d.menuPanel = platform::CreateSurface(kMenuPanelWidth, kMenuPanelHeight, gColourDepth);
+  if (!d.menuPanel) return false;
+  platform::SetBlackColourKey(d.menuPanel);
   return true;
+}
+
+void PresentFrame() {
+  Display& d = gDisplay;
+  if (gWindowed) {
+    RecoveringBlit(d.frontPage, 0, 0, d.backPage, platform::Rect{0, 0, gApp.screenWidth, gApp.screenHeight}, false);
+    platform::ShowPrimary(d.frontPage);
+  } else {
+    platform::FlipPages(d.frontPage);  // its result does not matter: the next frame flips again
+  }
+}
+
+void RecoveringBlit(platform::Surface* dst, int32_t x, int32_t y, platform::Surface* src, const platform::Rect& source,
+                    bool keyed) {
+  for (;;) {
+    switch (platform::Blit(dst, x, y, src, source, keyed)) {
+      case platform::BlitResult::Ok: return;
+      case platform::BlitResult::Lost:
+        // The copy is not made again: the next frame has the picture back.
+        RestoreSurfaces();
+        return;
+      case platform::BlitResult::Busy: continue;
+      case platform::BlitResult::Refused: return;
+    }
+  }
+}
+
+int32_t RestoreSurfaces() {
+  Display& d = gDisplay;
+  if (int32_t r = Restore(d.frontPage)) return r;
+  if (int32_t r = Restore(d.backPage)) return r;
+  for (int32_t i = 0; i < kSheetCount; ++i) {
+    if (!d.sheets[i]) continue;  // never loaded: nothing to get back
+    if (int32_t r = Restore(d.sheets[i])) return r;
+    ReloadSheetPicture(i, d.sheets[i]);  // a failed reload is only reported
+  }
+  if (int32_t r = Restore(d.menuPanel)) return r;
+  ApplySkin(gCurrentSkin);  // the skin's tiles live inside the sprites sheet
+  if (!gApp.inGame) PrepareMenuPanel();
+  return 0;
+}
+
+void ShowDesktopSurface() { platform::ShowDesktop(); }
+
+void ShutdownDisplay() {
+  Display& d = gDisplay;
+  if (!d.open) return;
+  ReleasePages();
+  ReleaseSheets();
+  platform::CloseDisplay();
+  d.open = false;
 }

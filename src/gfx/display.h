@@ -1,7 +1,11 @@
-// The screen modes and the DrawArea that drawing offsets into and clips to.
+// The pages, the five sheets and the menu's panel; the screen modes and the
+// DrawArea that drawing offsets into and clips to.
 #pragma once
 
 #include <cstdint>
+
+#include "gfx/sheet_layout.h"
+#include "platform/platform.h"
 
 struct DrawArea {
   int32_t left, top, right, bottom, width, height;
@@ -11,5 +15,34 @@ struct DrawArea {
 inline constexpr int32_t kResolutionWidth[3] = {640, 800, 1024};
 inline constexpr int32_t kResolutionHeight[3] = {480, 600, 768};
 
-// Switches the screen to ResolutionIndex i (0..2).
+struct Display {
+  bool open = false;
+  platform::Surface* frontPage = nullptr;
+  platform::Surface* backPage = nullptr;
+  bool flipChain = false;  // the back page belongs to the front page's chain
+  platform::Surface* sheets[kSheetCount] = {};
+  platform::Surface* menuPanel = nullptr;
+};
+extern Display gDisplay;
+
+// Set from the command line before the display starts.
+extern int32_t gColourDepth;  // 8, 16, 24 or 32 bits per pixel; 16 by default
+extern bool gWindowed;
+
+// TileIndex -> the tile's top-left corner on "SPRITES_BMP".
+struct TileSource {
+  int32_t x, y;
+};
+extern TileSource gTileSource[kTileCount];
+
+bool InitDisplay();
+// Switches the screen to ResolutionIndex i (0..2): new pages, sheets and panel.
 bool SetResolution(int32_t i);
+bool LoadSheets();
+void PresentFrame();
+// Every copy onto a page or surface goes through here.
+void RecoveringBlit(platform::Surface* dst, int32_t x, int32_t y, platform::Surface* src, const platform::Rect& source,
+                    bool keyed);
+int32_t RestoreSurfaces();
+void ShowDesktopSurface();
+void ShutdownDisplay();

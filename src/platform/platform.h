@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/messages.h"
+
 namespace platform {
 
 // Milliseconds as an unsigned 32-bit count that wraps.
@@ -38,5 +40,104 @@ void PostClose();
 // Every sound request passes here first, whether or not sound is on; the
 // headless layer records them, the real one ignores the call.
 void NoteSoundEvent(int32_t event, int32_t x, int32_t y);
+
+// --- the main window and its messages --------------------------------------
+
+// The one window, titled "Gravelorn": full screen, or a normal window of
+// width x height when windowed. False when it cannot be made.
+bool CreateMainWindow(bool windowed, int32_t width, int32_t height);
+
+// Takes the next waiting message without blocking; false when none waits.
+bool PeekMessage(Message* out);
+
+// Blocks until a message waits.
+void WaitMessage();
+
+// Destroys the main window; its Destroy message reaches MainWindowProc at once.
+void DestroyMainWindow();
+
+// Ends the message loop with this code once the queue reaches it.
+void PostQuit(int32_t code);
+
+// --- display and surfaces ---------------------------------------------------
+
+// Every copy answers with one of these. Lost: the platform threw away a
+// surface's contents; Busy: try again; Refused: anything else.
+enum class BlitResult { Ok, Lost, Busy, Refused };
+
+// Right and bottom are exclusive.
+struct Rect {
+  int32_t left, top, right, bottom;
+};
+
+struct Surface;  // pixels owned by the platform
+
+// Rows of blue, green, red bytes; stride may be negative (bottom-up files).
+struct BitmapView {
+  int32_t width = 0;
+  int32_t height = 0;
+  const uint8_t* firstRow = nullptr;  // the top row
+  ptrdiff_t stride = 0;
+};
+
+// The display object; colourDepth (8, 16, 24, 32) is the pages' pixel size.
+bool OpenDisplay(bool windowed, int32_t colourDepth);
+void CloseDisplay();
+
+// Full screen: the page size the screen shows from now on.
+bool SetDisplayMode(int32_t width, int32_t height, int32_t colourDepth);
+
+// Full screen: two pages that swap on FlipPages; *back receives the back page.
+Surface* CreateFlipChain(int32_t width, int32_t height, int32_t colourDepth, Surface** back);
+// Windowed: the surface the window shows, drawn on by copies.
+Surface* CreatePrimarySurface(int32_t width, int32_t height, int32_t colourDepth);
+Surface* CreateSurface(int32_t width, int32_t height, int32_t colourDepth);
+void ReleaseSurface(Surface* surface);  // a flip chain is released through its front page
+int32_t SurfaceWidth(const Surface* surface);
+int32_t SurfaceHeight(const Surface* surface);
+
+// Pure black becomes the transparent colour of keyed copies from it.
+void SetBlackColourKey(Surface* surface);
+
+// Puts the picture onto the surface one to one, from its top-left corner.
+bool CopyBitmapToSurface(Surface* surface, const BitmapView& bitmap);
+
+// All or nothing: a source rectangle that is empty or not wholly inside src,
+// or a destination not wholly inside dst, is refused and changes no pixel.
+BlitResult Blit(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& source, bool keyed);
+
+// Gets the memory of a lost surface back (its contents are gone); 0 on success.
+int32_t RestoreSurface(Surface* surface);
+
+// Full screen: shows the back page; afterwards the back page holds what was
+// shown until now. Waits for the display's refresh.
+void FlipPages(Surface* front);
+// Windowed: shows the primary surface as it is now.
+void ShowPrimary(Surface* primary);
+// Makes the desktop visible so that a dialog opened next can be used.
+void ShowDesktop();
+
+// The frame counter's font, from the system; false when there is none.
+bool CreateTextFont(int32_t height);
+// Pure blue text on an opaque white box; nothing without a font.
+void DrawText(Surface* surface, int32_t x, int32_t y, const char* text);
+
+// The surface as rows of red, green, blue bytes, top row first (screenshots).
+bool ReadSurfaceRgb(const Surface* surface, uint8_t* rgb, size_t size);
+
+// --- the settings store -----------------------------------------------------
+
+// One key with binary values, kept for the user between runs.
+struct SettingsKey;
+SettingsKey* OpenSettingsKey(const char* path);    // nullptr when there is none
+SettingsKey* CreateSettingsKey(const char* path);  // opens, or creates it empty
+// Value number `index`: false when there are no more. name gets up to
+// nameSize - 1 characters and a terminator; data up to *dataSize bytes, and
+// *dataSize becomes the count given.
+bool EnumSettingsValue(SettingsKey* key, uint32_t index, char* name, size_t nameSize, uint8_t* data, size_t* dataSize);
+bool SetSettingsValue(SettingsKey* key, const char* name, const uint8_t* data, size_t size);
+// Makes what was set permanent.
+bool FlushSettingsKey(SettingsKey* key);
+void CloseSettingsKey(SettingsKey* key);
 
 }  // namespace platform

@@ -27,5 +27,6 @@ void ComboCredits() {
   if (gTank.direction != DirDown) return;
   if (Around(0, -1) != CellBomb || Around(-1, 0) != CellBomb || Around(1, 0) != CellBomb) return;
   if (Around(-1, 1) != CellHardWall || Around(0, 1) != CellHardWall || Around(1, 1) != CellHardWall) return;
+  ShowDesktopSurface();  // or the box would open behind the full-screen page
   platform::ShowMessageBox("D u g   o u t   b y   t h e   G r a v e l o r n   c r e w", "G r a v e l o r n");
 }

@@ -2,9 +2,25 @@
 // completed) and their defaults.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr const char* kSettingsKeyPath = "Software\\Korvane\\Gravelorn1.2";
+
 class Settings {
  public:
   virtual ~Settings() = default;
 };
 
+// What a key's values come to after the validation of each one.
+struct LoadedSettings {
+  int32_t resolution = 1;
+  int32_t speed = 100;
+  int32_t clev = 0;
+};
+// Reads one value into `s` by its exact name, then validates all three.
+void ApplyStoredValue(LoadedSettings* s, const char* name, const uint8_t* data, size_t size);
+
+void LoadSettings();
+void SaveSettings();
 void ApplyDefaultSettings();

@@ -4,7 +4,9 @@
 #include "board/board_draw.h"
 #include "game/random.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
+#include "ui/help_dialog.h"
 
 void MainMenu::ApplySpeed() { gSpeedFactor = static_cast<float>(speedPercent) * kBaseSpeed / 100.0f; }
 
@@ -109,7 +111,42 @@ void EnterMenu() {
   m.panY = m.panMinY;
   m.panLeg = 0;
   gTank.alive = false;
+  PrepareMenuPanel();
 }
+
+void PrepareMenuPanel() {
+  ComposeMenuFrame(kMenuPanelWidth, kMenuPanelHeight);
+  ComposeMenuImage(kStartLevelLabel, 63, 40, true);
+  ComposeMenuImage(kGameSpeedLabel, 69, 130, true);
+  ComposeMenuImage(kResolutionLabel, 68, 220, true);
+}
+
+namespace {
+// The logo, the buttons, the panel with its arrows, and the values on it.
+void DrawMenuItems() {
+  const int32_t lit = gPointer.hoveredItem;
+  DrawMenuImage(kTitleLogo, gApp.screenWidth / 2 - 215, 76);
+  DrawMenuImage(lit == 1 ? kStartButtonLit : kStartButton, 540, 230);
+  DrawMenuImage(lit == 2 ? kHelpButtonLit : kHelpButton, 540, 330);
+  DrawMenuImage(lit == 3 ? kExitButtonLit : kExitButton, 540, 430);
+  struct Arrow {
+    int32_t item, x, y;
+    bool right;
+  };
+  static constexpr Arrow kArrows[] = {{5, 192, 83, false}, {6, 222, 83, true},   {7, 227, 173, false},
+                                      {8, 257, 173, true}, {9, 272, 263, false}, {10, 302, 263, true}};
+  for (const Arrow& a : kArrows) {
+    const Rect& picture =
+        a.right ? (lit == a.item ? kArrowRightLit : kArrowRight) : (lit == a.item ? kArrowLeftLit : kArrowLeft);
+    ComposeMenuImage(picture, a.x, a.y, true);
+  }
+  DrawMenuPanel(Rect{0, 0, kMenuPanelWidth, kMenuPanelHeight}, 100, 200);
+  const MainMenu& m = gMenu;
+  DrawMenuNumber(232, 280, m.startLevel, 2);
+  DrawPercentValue(197, 370, m.speedPercent);
+  DrawResolutionValue(152, 460, m.gameResolution);
+}
+}  // namespace
 
 int32_t PointerTracker::ItemAt(int32_t x, int32_t y) {
   struct Hit {
@@ -133,6 +170,7 @@ void PointerTracker::TrackPointer() {
   if (pointerX < a.left) pointerX = a.left;
   if (pointerY < a.top) pointerY = a.top;
   hoveredItem = ItemAt(pointerX, pointerY);
+  DrawMenuImage(hoveredItem != 0 ? kPointerGreen : kPointerRed, pointerX, pointerY);
 }
 
 void MenuFrame() {
@@ -147,6 +185,7 @@ void MenuFrame() {
   }
   if (f.helpRequest) {
     PlaySoundEvent(1, 0, 0);
+    OpenHelp();  // modal: back when the dialog is closed
     f.helpRequest = false;
     return;
   }
@@ -157,6 +196,8 @@ void MenuFrame() {
   RunMenuSimulation();
   m.MovePan();
   DrawBoard(0, 0, m.panX, m.panY, gFrame.stepProgress);
+  DrawMenuItems();
   gPointer.TrackPointer();
+  PresentFrame();
   CountFps();
 }

@@ -37,7 +37,7 @@ class PointerTracker {
  public:
   virtual ~PointerTracker() = default;
 
-  // Reads and clamps the pointer and finds the item under it.
+  // Reads and clamps the pointer, finds the item under it and draws the pointer.
   void TrackPointer();
   static int32_t ItemAt(int32_t x, int32_t y);
 
@@ -48,3 +48,5 @@ class PointerTracker {
 
 void EnterMenu();
 void MenuFrame();
+// The panel's frame and labels in the MenuPanel; the arrows and values are drawn each frame.
+void PrepareMenuPanel();

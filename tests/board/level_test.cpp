@@ -145,6 +145,7 @@ TEST(LevelLoad, RefusedAndMissingLevels) {
   gApp.inGame = true;
   gBoard.LoadLevel(1);
   gYellowMutants.ClearAll();
+  headless::HideResource("MAP", "IDR_MAP29");
   EXPECT_TRUE(gBoard.LoadLevel(29));
   EXPECT_EQ(gYellowMutants.count, 14);
 }

@@ -76,7 +76,9 @@ std::string Soak(int level, uint32_t seed, uint64_t ticks) {
       gGame.StartGame(level);
     }
     headless::AdvanceTick(kFrameMs[keys.Next(6)]);
-    GameFrame();
+    // The game frame without its drawing: the rules are what is soaked here.
+    MeasureFrameTime();
+    RunWorld();
     headless::DiscardSoundRequests();
     const std::string broken = CheckInvariants();
     if (!broken.empty())

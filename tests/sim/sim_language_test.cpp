@@ -19,7 +19,7 @@ TEST(SimLanguage, BadLinesStopTheRunWithTheirNumber) {
       {"map 3 /no/such/file.map\n", "line 1: cannot read /no/such/file.map\n"},
       {"board 2\n3 3 3\nend\n", "line 2: board row has 3 cells, not 26\n"},
       {"board 2\n", "line 1: board without end\n"},
-      {"start 1\ntick\n", "line 2: 100000 frames passed without reaching the count\n"},  // paused: no tick
+      {"activate 0\ntick\n", "line 2: 100000 frames passed without reaching the count\n"},  // no frame runs
       {"show cell 26 0\n", "line 1: x 26 outside 0..25\n"},
       {"frame 20 2 3\n", "line 1: unexpected '3'\n"},
   };

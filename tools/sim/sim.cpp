@@ -10,6 +10,7 @@
 #include "app/messages.h"
 #include "board/level_format.h"
 #include "game/random.h"
+#include "gfx/screenshot.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -231,7 +232,13 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
         NoMore(w, 2);
         RunUntil(cmd == "tick" ? &FrameClock::decisionTicks : &FrameClock::stepsCompleted, count);
       } else if (cmd == "screenshot") {
-        throw ScriptError{"not available yet"};
+        if (w.size() < 2) throw ScriptError{"missing file"};
+        NoMore(w, 2);
+        std::string path = w[1];
+        if (path[0] != '/' && !scriptDir.empty()) path = scriptDir + "/" + path;  // as for `map`
+        // The screen mode is first set when the menu is first entered.
+        if (!gMenuEntered || !gDisplay.frontPage) throw ScriptError{"nothing on the screen yet"};
+        if (!SaveScreenshot(path)) throw ScriptError{"cannot write " + w[1]};
       } else if (cmd == "show") {
         if (w.size() < 2) throw ScriptError{"missing what to show"};
         const std::string& what = w[1];

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_internal.h"
 #include "platform/platform.h"
 #include "resources/embedded.h"
 
@@ -15,9 +16,14 @@ int32_t gPointerX = 0, gPointerY = 0;
 bool gCloseRequested = false;
 std::string gLastMessageBox;
 int gMessageBoxCount = 0;
+std::vector<std::string> gDebugLines;
 
-std::map<std::pair<std::string, std::string>, std::vector<uint8_t>>& Overrides() {
-  static std::map<std::pair<std::string, std::string>, std::vector<uint8_t>> overrides;
+struct Override {
+  bool hidden = false;
+  std::vector<uint8_t> bytes;
+};
+std::map<std::pair<std::string, std::string>, Override>& Overrides() {
+  static std::map<std::pair<std::string, std::string>, Override> overrides;
   return overrides;
 }
 }  // namespace
@@ -31,7 +37,11 @@ void Reset() {
   gCloseRequested = false;
   gLastMessageBox.clear();
   gMessageBoxCount = 0;
+  gDebugLines.clear();
   Overrides().clear();
+  internal::ResetWindow();
+  internal::ResetDisplay();
+  internal::ResetStore();
 }
 
 void SetTick(uint32_t ms) { gTick = ms; }
@@ -51,12 +61,14 @@ size_t PendingSoundRequests() { return gSoundCount; }
 void DiscardSoundRequests() { gSoundCount = 0; }
 
 void OverrideResource(const std::string& type, const std::string& name, std::vector<uint8_t> bytes) {
-  Overrides()[{type, name}] = std::move(bytes);
+  Overrides()[{type, name}] = Override{false, std::move(bytes)};
 }
+void HideResource(const std::string& type, const std::string& name) { Overrides()[{type, name}] = Override{true, {}}; }
 
 bool CloseRequested() { return gCloseRequested; }
 const std::string& LastMessageBox() { return gLastMessageBox; }
 int MessageBoxCount() { return gMessageBoxCount; }
+const std::vector<std::string>& DebugLines() { return gDebugLines; }
 
 }  // namespace headless
 
@@ -70,8 +82,9 @@ bool FindResource(const char* type, const char* name, Bytes* out) {
   if (!overrides.empty()) {
     auto it = overrides.find({type, name});
     if (it != overrides.end()) {
-      out->data = it->second.data();
-      out->size = it->second.size();
+      if (it->second.hidden) return false;
+      out->data = it->second.bytes.data();
+      out->size = it->second.bytes.size();
       return true;
     }
   }
@@ -82,7 +95,7 @@ bool FindResource(const char* type, const char* name, Bytes* out) {
   return true;
 }
 
-void DebugLine(const char*) {}
+void DebugLine(const char* text) { gDebugLines.emplace_back(text); }
 
 void ShowMessageBox(const char* text, const char* caption) {
   gLastMessageBox = std::string(caption) + ": " + text;
@@ -94,7 +107,10 @@ void PointerPosition(int32_t* x, int32_t* y) {
   *y = gPointerY;
 }
 
-void PostClose() { gCloseRequested = true; }
+void PostClose() {
+  gCloseRequested = true;
+  headless::PostMessage(Message{MessageKind::Close, 0});
+}
 
 void NoteSoundEvent(int32_t event, int32_t x, int32_t y) {
   if (gSoundCount < kSoundCapacity) gSounds[gSoundCount++] = headless::SoundRequest{event, x, y};

@@ -1,0 +1,103 @@
+#include "app/entry.h"
+
+#include <cstdio>
+
+#include "app/globals.h"
+#include "app/messages.h"
+#include "game/random.h"
+#include "platform/platform.h"
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine c;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i] ? argv[i] : "";
+    if (arg.rfind("--", 0) == 0) {
+      if (arg == "--help")
+        c.showHelp = true;
+      else if (arg == "--version")
+        c.showVersion = true;
+      else if (c.badOption.empty())
+        c.badOption = arg;
+      continue;
+    }
+    for (char ch : arg) {
+      switch (ch | 0x20) {  // letters without regard to case; nothing else matters
+        case 'a': c.colourDepth = 8; break;
+        case 'b': c.colourDepth = 16; break;
+        case 'c': c.colourDepth = 24; break;
+        case 'd': c.colourDepth = 32; break;
+        case 'n': c.soundDisabled = true; break;
+        case 'w': c.windowed = !c.windowed; break;
+        default: break;
+      }
+    }
+  }
+  return c;
+}
+
+const char* UsageText() {
+  return "usage: gravelorn [LETTERS]... [--help] [--version]\n"
+         "\n"
+         "Every letter of the arguments counts, in any case; later letters win:\n"
+         "  A, B, C, D   pages of 8, 16 (the default), 24 or 32 bits per pixel\n"
+         "  N            no sound for this run\n"
+         "  W            a window instead of full screen (each W switches again)\n"
+         "\n"
+         "  --help       this text\n"
+         "  --version    the version\n"
+         "\n"
+         "Settings are kept in $XDG_CONFIG_HOME/gravelorn/settings.reg\n"
+         "(~/.config/gravelorn/settings.reg when XDG_CONFIG_HOME is not set).\n";
+}
+
+int32_t RunMessageLoop() {
+  for (;;) {
+    Message m;
+    if (platform::PeekMessage(&m)) {
+      if (m.kind == MessageKind::Quit) return m.code;
+      MainWindowProc(m);
+    } else if (gApp.appActive) {
+      if (gApp.inGame)
+        GameFrame();
+      else
+        MenuFrame();
+    } else {
+      platform::WaitMessage();
+    }
+  }
+}
+
+int GameMain(int argc, const char* const* argv, const char* versionText) {
+  const CommandLine c = ParseCommandLine(argc, argv);
+  if (!c.badOption.empty()) {
+    std::fprintf(stderr, "gravelorn: unknown option %s\n\n%s", c.badOption.c_str(), UsageText());
+    return 2;
+  }
+  if (c.showHelp) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (c.showVersion) {
+    std::printf("%s\n", versionText);
+    return 0;
+  }
+
+  gSound.enabled = true;
+  gApp.screenWidth = 800;
+  gApp.screenHeight = 600;
+  gColourDepth = c.colourDepth;
+  gWindowed = c.windowed;
+  if (c.soundDisabled) gSound.enabled = false;
+
+  LoadSettings();
+  if (!platform::CreateMainWindow(gWindowed, gApp.screenWidth, gApp.screenHeight)) {
+    platform::ShowMessageBox("Can't Creat Main Window", "error");
+    return 0;
+  }
+  if (!InitDisplay()) return 0;  // it has said why
+  SoundBankInit();               // a failure leaves the game silent and running
+  platform::CreateTextFont(48);  // no font only means no frame counter
+  SeedRandom(platform::CalendarSeconds());
+  EnterMenu();
+  return RunMessageLoop();
+}

@@ -1,0 +1,30 @@
+// The program's entry: the command line, start-up in its fixed order, the
+// message loop, and the way out through the window's destruction.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct CommandLine {
+  int32_t colourDepth = 16;
+  bool windowed = false;
+  bool soundDisabled = false;
+  bool showHelp = false;
+  bool showVersion = false;
+  std::string badOption;  // an option we do not know, if any
+};
+
+// Every argument's letters in order, case-insensitive, later ones winning:
+// A B C D choose 8, 16, 24, 32 bits per pixel, N turns sound off, W toggles
+// the window. An argument starting with "--" is an option instead.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// What --help prints.
+const char* UsageText();
+
+// Runs the whole program; returns the exit code.
+int GameMain(int argc, const char* const* argv, const char* versionText);
+
+// Runs frames whenever no message waits and the game is active, until the
+// quit message; returns its code.
+int32_t RunMessageLoop();

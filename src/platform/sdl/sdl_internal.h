@@ -1,0 +1,29 @@
+// Shared between the files of the SDL layer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace sdl {
+
+struct State {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool windowed = false;
+  bool windowGone = false;
+  bool fullscreenSuspended = false;  // left for a dialog; back at the next picture
+  bool pacing = true;                // keep to the display's refresh (off only to measure)
+};
+State& Shared();
+
+// Puts the page last presented on the screen if that is still to be done.
+// The game draws its frame counter on the shown page after presenting, so
+// the picture goes out when the game next looks at its messages.
+void ShowPendingPage();
+// The window was uncovered or resized: show the last page again.
+void ShowLastPageAgain();
+// A window position in page pixels, through the scaling.
+void WindowToPage(int32_t wx, int32_t wy, int32_t* px, int32_t* py);
+
+}  // namespace sdl

@@ -1,0 +1,170 @@
+// The window, its events turned into the game's messages, and the small
+// services around them: the clock, the pointer, message boxes, resources.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "app/key_map.h"
+#include "platform/message_queue.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_internal.h"
+#include "resources/embedded.h"
+
+namespace sdl {
+State& Shared() {
+  static State state;
+  return state;
+}
+}  // namespace sdl
+
+namespace {
+
+// The scancodes the key table was written against are SDL's.
+constexpr bool Same(int ours, SDL_Scancode theirs) { return ours == static_cast<int>(theirs); }
+static_assert(Same(ScanA, SDL_SCANCODE_A) && Same(ScanZ, SDL_SCANCODE_Z) && Same(Scan1, SDL_SCANCODE_1) &&
+              Same(Scan0, SDL_SCANCODE_0));
+static_assert(Same(ScanKp1, SDL_SCANCODE_KP_1) && Same(ScanKp9, SDL_SCANCODE_KP_9) && Same(ScanKp0, SDL_SCANCODE_KP_0));
+static_assert(Same(ScanKpPeriod, SDL_SCANCODE_KP_PERIOD) && Same(ScanClear, SDL_SCANCODE_CLEAR));
+static_assert(Same(ScanF1, SDL_SCANCODE_F1) && Same(ScanF12, SDL_SCANCODE_F12) && Same(ScanPause, SDL_SCANCODE_PAUSE));
+static_assert(Same(ScanLCtrl, SDL_SCANCODE_LCTRL) && Same(ScanRGui, SDL_SCANCODE_RGUI) &&
+              Same(ScanUp, SDL_SCANCODE_UP));
+static_assert(Same(ScanKpEnter, SDL_SCANCODE_KP_ENTER) && Same(ScanInsert, SDL_SCANCODE_INSERT));
+
+platform::MessageQueue gQueue;
+
+void Push(const Message& m) { gQueue.Push(m); }
+bool Pop(Message* out) { return gQueue.Take(out, sdl::Shared().windowGone); }
+
+// One SDL event into at most one message of the game.
+void Translate(const SDL_Event& e) {
+  sdl::State& s = sdl::Shared();
+  if (s.windowGone) return;
+  switch (e.type) {
+    case SDL_QUIT: Push(Message{MessageKind::Close, 0}); break;  // SIGTERM, SIGINT, the last window closed
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: Push(Message{MessageKind::Close, 0}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Push(Message{MessageKind::Activate, 1}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Push(Message{MessageKind::Activate, 0}); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sdl::ShowLastPageAgain(); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = e.key.keysym;
+      if (k.mod & KMOD_ALT) {
+        // Keys with Alt belong to the system, and Alt+F4 closes, full screen or not.
+        if (k.scancode == SDL_SCANCODE_F4) Push(Message{MessageKind::Close, 0});
+        break;
+      }
+      // Auto-repeat arrives as further key-downs, which the key table expects.
+      Push(Message{MessageKind::KeyDown, VirtualKeyFor(k.scancode, k.sym, (k.mod & KMOD_NUM) != 0)});
+      break;
+    }
+    case SDL_KEYUP: {
+      const SDL_Keysym& k = e.key.keysym;
+      Push(Message{MessageKind::KeyUp, VirtualKeyFor(k.scancode, k.sym, (k.mod & KMOD_NUM) != 0)});
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) Push(Message{MessageKind::LeftButtonDown, 0});
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+namespace platform {
+
+uint32_t TickCount() { return SDL_GetTicks(); }
+uint32_t CalendarSeconds() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+bool FindResource(const char* type, const char* name, Bytes* out) {
+  const EmbeddedResource* r = FindEmbeddedResource(type, name);
+  if (!r) return false;
+  out->data = r->data;
+  out->size = r->size;
+  return true;
+}
+
+void DebugLine(const char* text) {
+  const size_t n = std::strlen(text);
+  std::fputs(text, stderr);
+  if (n == 0 || text[n - 1] != '\n') std::fputc('\n', stderr);
+}
+
+void ShowMessageBox(const char* text, const char* caption) {
+  sdl::ShowPendingPage();
+  sdl::State& s = sdl::Shared();
+  SDL_Window* owner = s.windowGone ? nullptr : s.window;
+  if (owner && !s.windowed) {
+    // A box of its own could open behind a full-screen window; step out until the next picture.
+    SDL_SetWindowFullscreen(owner, 0);
+    s.fullscreenSuspended = true;
+  }
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, owner) != 0)
+    std::fprintf(stderr, "%s: %s\n", caption, text);  // no display to show it on
+}
+
+void PointerPosition(int32_t* x, int32_t* y) {
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  sdl::WindowToPage(wx, wy, x, y);  // the game thinks in page pixels
+}
+
+void PostClose() { Push(Message{MessageKind::Close, 0}); }
+
+void NoteSoundEvent(int32_t, int32_t, int32_t) {}
+
+bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels when scaled
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  sdl::State& s = sdl::Shared();
+  s.windowed = windowed;
+  // Full screen at the desktop's own mode: the page is scaled to it, the monitor never switches.
+  const Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow("Gravelorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!s.window) return false;
+  SDL_ShowCursor(SDL_DISABLE);  // the menu draws its own pointer
+  // A new window is the active one; later focus changes follow.
+  Push(Message{MessageKind::Activate, 1});
+  return true;
+}
+
+bool PeekMessage(Message* out) {
+  sdl::ShowPendingPage();
+  if (Pop(out)) return true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    Translate(e);
+    if (Pop(out)) return true;
+  }
+  return false;
+}
+
+void WaitMessage() {
+  sdl::ShowPendingPage();
+  SDL_Event e;
+  while (!gQueue.Waiting()) {
+    if (!SDL_WaitEvent(&e)) return;
+    Translate(e);
+    sdl::ShowPendingPage();  // an uncovered window gets its picture back while we wait
+  }
+}
+
+void DestroyMainWindow() {
+  sdl::State& s = sdl::Shared();
+  if (s.windowGone || !s.window) return;
+  // As on the original platform, the window hears of its destruction while it still exists.
+  MainWindowProc(Message{MessageKind::Destroy, 0});
+  SDL_DestroyWindow(s.window);
+  s.window = nullptr;
+  s.windowGone = true;
+}
+
+void PostQuit(int32_t code) { gQueue.PostQuit(code); }
+
+}  // namespace platform

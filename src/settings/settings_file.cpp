@@ -1,0 +1,226 @@
+#include "settings/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr size_t kMaxFileBytes = 64 * 1024;  // ours is a few lines; anything larger is not ours
+constexpr size_t kMaxValueBytes = 4096;
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Case-insensitive, as the store's key names are.
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// "[ROOT\path]" or "[path]" names our key.
+bool IsOurSection(std::string_view header, std::string_view keyPath) {
+  if (SameKey(header, keyPath)) return true;
+  const size_t slash = header.find('\\');
+  return slash != std::string_view::npos && header.substr(0, 5) == "HKEY_" &&
+         SameKey(header.substr(slash + 1), keyPath);
+}
+
+// `"name"=hex:31,30,30` (continuation lines ending in a backslash are joined
+// by the caller). False when the line is not a complete binary value.
+bool ParseValueLine(std::string_view line, StoredSetting* out) {
+  if (line.size() < 2 || line[0] != '"') return false;
+  std::string name;
+  size_t i = 1;
+  for (; i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] == '\\') {
+      if (++i >= line.size()) return false;
+    }
+    name += line[i];
+  }
+  if (i >= line.size()) return false;  // no closing quote
+  std::string_view rest = Trim(line.substr(i + 1));
+  if (rest.substr(0, 5) != "=hex:") return false;
+  rest = Trim(rest.substr(5));
+  std::vector<uint8_t> data;
+  while (!rest.empty()) {
+    if (rest.size() < 2) return false;
+    const int hi = HexDigit(rest[0]), lo = HexDigit(rest[1]);
+    if (hi < 0 || lo < 0) return false;
+    if (data.size() == kMaxValueBytes) return false;
+    data.push_back(static_cast<uint8_t>(16 * hi + lo));
+    rest = Trim(rest.substr(2));
+    if (rest.empty()) break;
+    if (rest[0] != ',') return false;
+    rest = Trim(rest.substr(1));
+    if (rest.empty()) return false;  // a trailing comma: the line was cut short
+  }
+  out->name = std::move(name);
+  out->data = std::move(data);
+  return true;
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool MakeFolders(const std::string& dir) {
+  if (dir.empty()) return true;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  const size_t slash = dir.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(dir.substr(0, slash))) return false;
+  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/gravelorn/settings.reg";
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.config/gravelorn/settings.reg";
+  return std::string();
+}
+
+bool ParseSettingsText(std::string_view text, std::string_view keyPath, std::vector<StoredSetting>* values) {
+  values->clear();
+  bool found = false, inOurs = false;
+  std::string pending;  // a value line continued with a trailing backslash
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!pending.empty()) {
+      pending += line;
+    } else {
+      if (line.empty() || line[0] == ';') continue;
+      if (line[0] == '[') {
+        inOurs = line.back() == ']' && IsOurSection(line.substr(1, line.size() - 2), keyPath);
+        found = found || inOurs;
+        continue;
+      }
+      pending = std::string(line);
+    }
+    if (!pending.empty() && pending.back() == '\\') {
+      pending.pop_back();
+      if (!text.empty()) continue;  // a continuation at the very end is a cut file: dropped below
+      pending.clear();
+      break;
+    }
+    StoredSetting value;
+    if (inOurs && ParseValueLine(pending, &value)) {
+      bool replaced = false;
+      for (StoredSetting& v : *values)
+        if (v.name == value.name) v.data = value.data, replaced = true;
+      if (!replaced) values->push_back(std::move(value));
+    }
+    pending.clear();
+  }
+  return found;
+}
+
+std::string FormatSettingsText(std::string_view keyPath, const std::vector<StoredSetting>& values) {
+  std::string out = "REGEDIT4\n\n[HKEY_CURRENT_USER\\";
+  out += keyPath;
+  out += "]\n";
+  for (const StoredSetting& v : values) {
+    out += '"';
+    for (char c : v.name) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    out += "\"=hex:";
+    char hex[4];
+    for (size_t i = 0; i < v.data.size(); ++i) {
+      std::snprintf(hex, sizeof hex, "%02x", v.data[i]);
+      if (i) out += ',';
+      out += hex;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+bool ReadSettingsFile(const std::string& path, std::string* text) {
+  text->clear();
+  if (path.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  size_t n;
+  bool ok = true;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (text->size() + n > kMaxFileBytes) {
+      ok = false;
+      break;
+    }
+    text->append(buf, n);
+  }
+  ok = ok && !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteSettingsFileAtomically(const std::string& path, const std::string& text, SaveFault fault) {
+  if (path.empty()) return false;
+  const std::string folder = FolderOf(path);
+  if (!MakeFolders(folder)) return false;
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = fault != SaveFault::FailWrite && WriteAll(fd, text.data(), text.size());
+  const bool synced = written && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !synced || !closed) {
+    ::unlink(temp.c_str());  // the old file stays as it was
+    return false;
+  }
+  if (fault == SaveFault::StopBeforeRename) return false;  // as if the machine stopped here
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself lives in the folder: flush that too.
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
