@@ -38,6 +38,10 @@ void GameControl::StartLevel(int32_t n) {
   gTank.fuel = 500;
   gTank.bombs = 8;
   gTank.alive = true;
+  // A level begins with the tank standing. A game left with Escape in the
+  // middle of a step would otherwise slide the new tank out of its start
+  // cell, into whatever lies to its right, wall or mutant.
+  gTank.moving = false;
   gMushrooms.SetGrowthInterval(30);
   if (n == 20 || n == 21) gTank.fuel += 100;
   if (n >= 1 && n <= 3) gTank.bombs += 2;

@@ -247,3 +247,16 @@ TEST(Countdown, LastSecondSurvivesARestart) {
   // The 10 s tick of the replay is silent: the last second announced was 10.
   EXPECT_EQ(Count(after, "sound 3 0 0"), 10);
 }
+
+TEST(StartLevel, TheTankStandsEvenWhenTheLastGameWasLeftMidStep) {
+  // The tank starts at (1, 1) facing right, hard wall on its right. Leave a
+  // game with Escape while the tank is moving, then start again at once: the
+  // next frame is a movement frame, and the tank must not slide into the wall.
+  const std::string board = BoardScript(4, 5, {{1, 1, 0}, {2, 1, 3}, {1, 2, 6}, {20, 20, 2}});
+  SimResult r = RunSim(board + "start 4\n" + kBegin + "key DOWN\ntick\nframe 20\ntap ESCAPE\nrelease DOWN\nstart 4\n" +
+                       "frame 20 26\ntap RETURN\nframe 20 10\nshow tank\nshow cell 2 1\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out, "tank", "x"), 1);
+  EXPECT_EQ(Field(r.out, "tank", "y"), 1);
+  EXPECT_NE(r.out.find("cell 2 1 3\n"), std::string::npos) << r.out;
+}
