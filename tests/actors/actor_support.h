@@ -19,28 +19,13 @@ namespace actors {
 inline constexpr const char* kMark = "show cell 0 0\n";
 inline constexpr const char* kMarkLine = "cell 0 0 3\n";
 
-// The board text of the script language (hard-wall border, `fill` inside,
-// then the cells), for cell lists built at run time.
-inline std::string BoardText(int level, int fill, const std::vector<Cell>& cells) {
-  int grid[26][26];
-  for (int y = 0; y < 26; ++y)
-    for (int x = 0; x < 26; ++x) grid[y][x] = (x == 0 || y == 0 || x == 25 || y == 25) ? 3 : fill;
-  for (const Cell& c : cells) grid[c.y][c.x] = c.code;
-  std::string s = "board " + std::to_string(level) + "\n";
-  for (int y = 0; y < 26; ++y) {
-    for (int x = 0; x < 26; ++x) s += (x ? " " : "") + std::to_string(grid[y][x]);
-    s += "\n";
-  }
-  return s + "end\n";
-}
-
 // A new game on the given board as level `level`; after the level number has
 // been shown for 520 ms `startKey` starts play, and the frame after it is the
 // first decision tick. A direction key held as the start key is already seen by
 // that tick (only the bomb flags are dropped by the start).
 inline std::string Begin(int level, int fill, const std::vector<Cell>& cells,
                          const std::string& startKey = "tap SPACE") {
-  return BoardText(level, fill, cells) + "start " + std::to_string(level) + "\nframe 20 26\nshow sounds\n" + kMark +
+  return BoardScript(level, fill, cells) + "start " + std::to_string(level) + "\nframe 20 26\nshow sounds\n" + kMark +
          startKey + "\nframe 20\n";
 }
 

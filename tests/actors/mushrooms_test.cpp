@@ -138,7 +138,7 @@ TEST(MushroomColony, GrowingPast100BurstsEveryMushroomAtOnce) {
 }
 
 TEST(MushroomColony, ALevelStartingWithMoreThan100BurstsAtTheFirstTick) {
-  const std::string out = Play(BoardText(kLevel, 5, MushroomBed(101)) + "start 4\n" + kMark +
+  const std::string out = Play(BoardScript(kLevel, 5, MushroomBed(101)) + "start 4\n" + kMark +
                                "frame 20 26\nshow pools\n" + kMark + "tap SPACE\nframe 20\nshow pools\n");
   EXPECT_EQ(Count(out, "mushrooms count=101 "), 1);
   const std::string after = AfterMark(out);

@@ -11,7 +11,7 @@ SimResult RunSim(const std::string& script) {
   return SimResult{status, out.str(), err.str()};
 }
 
-std::string BoardScript(int level, int fill, std::initializer_list<Cell> cells) {
+std::string BoardScript(int level, int fill, const std::vector<Cell>& cells) {
   int grid[26][26];
   for (int y = 0; y < 26; ++y)
     for (int x = 0; x < 26; ++x) grid[y][x] = (x == 0 || y == 0 || x == 25 || y == 25) ? 3 : fill;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct SimResult {
   int status;
@@ -17,4 +18,4 @@ SimResult RunSim(const std::string& script);
 struct Cell {
   int x, y, code;
 };
-std::string BoardScript(int level, int fill, std::initializer_list<Cell> cells);
+std::string BoardScript(int level, int fill, const std::vector<Cell>& cells);

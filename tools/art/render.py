@@ -262,13 +262,13 @@ class Scene:
         n = np.stack([-gx, -gy, np.ones_like(z)], -1)
         n /= np.linalg.norm(n, axis=-1, keepdims=True)
         diff = np.clip(n @ LIGHT, 0, 1)
-        spec = np.clip(n @ HALFWAY, 0, 1) ** self.shine * self.gloss
+        specular = np.clip(n @ HALFWAY, 0, 1) ** self.shine * self.gloss
         if shadows:
             sh = self.shadow(periodic=periodic)
             diff = diff * (1 - 0.7 * sh)
-            spec = spec * (1 - sh)
+            specular = specular * (1 - sh)
         rim = np.clip(n @ RIM, 0, 1) ** 3 * self.rim * (z > 0)
-        lit = self.alb * (self.ambient + self.diffuse * diff)[..., None] + spec[..., None] \
+        lit = self.alb * (self.ambient + self.diffuse * diff)[..., None] + specular[..., None] \
             + (rim[..., None] * RIM_COLOUR)
         flat = self.flat[..., None]
         return lit * (1 - flat) + self.alb * flat + self.glow

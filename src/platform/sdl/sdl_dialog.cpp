@@ -7,7 +7,6 @@
 // ImGui draws through the window's SDL renderer when there is one, and
 // otherwise through a software renderer of our own on the window's surface.
 #include <backends/imgui_impl_sdl.h>
-#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <strings.h>
 
@@ -83,19 +82,7 @@ Session gS;
 // font's proportions: its condensed width matches an average letter of
 // 6 pixels at 13 pixels a line.
 std::string FindFace(const char* pattern) {
-  std::string file;
-  if (!FcInit()) return file;
-  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (!p) return file;
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  FcResult result;
-  if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) file = reinterpret_cast<char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(p);
+  std::string file = sdl::FontFileFor(pattern);
   // ImGui reads TrueType and OpenType outlines only.
   auto endsWith = [&](const char* ext) {
     const size_t n = std::strlen(ext);

@@ -296,29 +296,6 @@ void Forget(Surface* s) {
   delete s;
 }
 
-std::string FindFontFile() {
-  // The face the counter was designed with, or whatever the system offers in its place.
-  // A configuration of our own, released after the one question, leaves nothing behind.
-  std::string file;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return file;
-  // Its free look-alike next, then a plain sans: an unknown family alone would fall to a serif.
-  if (FcPattern* pattern =
-          FcNameParse(reinterpret_cast<const FcChar8*>("Comic Sans MS,Comic Neue,DejaVu Sans,sans-serif"))) {
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  FcConfigDestroy(config);
-  return file;
-}
 
 }  // namespace
 
@@ -357,6 +334,37 @@ void ShowLastPageAgain() {
   if (!gD.pending) gD.pending = gD.lastShown;
 }
 }  // namespace sdl
+
+namespace sdl {
+
+std::string FontFileFor(const char* pattern) {
+  // A configuration of our own, released after the one question, leaves nothing behind.
+  std::string file;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return file;
+  if (FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
+    FcConfigSubstitute(config, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config, p, &result)) {
+      FcChar8* path = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        file = reinterpret_cast<const char*>(path);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(p);
+  }
+  FcConfigDestroy(config);
+  return file;
+}
+
+}  // namespace sdl
+
+namespace {
+// The face the counter was designed with, its free look-alike next, then a
+// plain sans: an unknown family alone would fall to a serif.
+std::string FindFontFile() { return sdl::FontFileFor("Comic Sans MS,Comic Neue,DejaVu Sans,sans-serif"); }
+}  // namespace
 
 namespace platform {
 

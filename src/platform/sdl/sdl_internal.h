@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 namespace sdl {
 
@@ -25,5 +26,7 @@ void ShowPendingPage();
 void ShowLastPageAgain();
 // A window position in page pixels, through the scaling.
 void WindowToPage(int32_t wx, int32_t wy, int32_t* px, int32_t* py);
+// The file of the system font that fontconfig picks for a pattern, or "".
+std::string FontFileFor(const char* pattern);
 
 }  // namespace sdl
