@@ -56,8 +56,12 @@ void Tank::TankUpdate() {
   }
   if (gGame.levelWon) {
     moving = false;
-    if ((f.bombPressed || f.leftPressed || f.upPressed || f.rightPressed || f.downPressed) && gBanner.shownMs > 500)
-      gGame.NextLevel();
+    if (f.bombPressed || f.leftPressed || f.upPressed || f.rightPressed || f.downPressed) {
+      // Each press is used once: one in the first 500 ms is swallowed, and one
+      // that leads on cannot lead on again after the last level.
+      ClearLatches(f);
+      if (gBanner.shownMs > 500) gGame.NextLevel();
+    }
     return;
   }
   if (gBoard.GetCell(cellX, cellY) == CellEarth) gBoard.SetCell(cellX, cellY, CellEmpty);

@@ -24,7 +24,7 @@ Settings gSettings;
 SoundBank gSound;
 
 ControlFlags gControls;
-FrameClock gFrame = {0, 0, 0, 0, true, 0, 0};
+FrameClock gFrame;
 FpsCounter gFps;
 AppState gApp = {0, false, 800, 600};
 DrawArea gDrawArea;
@@ -65,7 +65,7 @@ void ResetWorld() {
   new (&gSound) SoundBank();
 
   gControls = ControlFlags{};
-  gFrame = FrameClock{0, 0, 0, 0, true, 0, 0};
+  gFrame = FrameClock{};
   gFps = FpsCounter{};
   gApp = AppState{0, false, 800, 600};
   gDrawArea = DrawArea{};

@@ -11,6 +11,7 @@ enum class MessageKind { KeyDown, KeyUp, LeftButtonDown, Activate, Close, Destro
 struct Message {
   MessageKind kind;
   int32_t code;  // virtual-key code, the active flag for Activate, the exit code for Quit
+  bool repeat = false;  // a key-down sent again by the keyboard's auto-repeat
 };
 
 // Virtual-key codes of the keys the game knows.

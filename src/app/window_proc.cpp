@@ -18,6 +18,21 @@ static void PauseToggle() {
   }
 }
 
+// Which held key a code stands for, or 0.
+static uint16_t HeldKeyFor(int32_t code) {
+  switch (code) {
+    case VkLeft: case 'O': case VkNumpad0 + 4: return HeldLeft;
+    case VkUp: case 'Q': case VkNumpad0 + 8: return HeldUp;
+    case VkRight: case 'P': case VkNumpad0 + 6: return HeldRight;
+    case VkDown: case 'A': case VkNumpad0 + 2: return HeldDown;
+    case VkControl: case VkSpace: case VkInsert: case 'M': case VkNumpad0: return HeldBomb;
+    case VkClear: case VkShift: case VkNumpad0 + 5: return HeldTurn;
+    case 'T': return HeldSelfDestruct;
+    case Vk1: return HeldStart;
+    default: return 0;
+  }
+}
+
 static void KeyDown(int32_t code) {
   ControlFlags& f = gControls;
   f.anyKey = true;
@@ -32,17 +47,13 @@ static void KeyDown(int32_t code) {
       default: break;
     }
   }
+  if (const uint16_t held = HeldKeyFor(code)) PressHeld(f, static_cast<HeldKey>(held));
   switch (code) {
-    case VkLeft: case 'O': case VkNumpad0 + 4: f.leftHeld = f.leftPressed = true; break;
-    case VkUp: case 'Q': case VkNumpad0 + 8: f.upHeld = f.upPressed = true; break;
-    case VkRight: case 'P': case VkNumpad0 + 6: f.rightHeld = f.rightPressed = true; break;
-    case VkDown: case 'A': case VkNumpad0 + 2: f.downHeld = f.downPressed = true; break;
-    case VkControl: case VkSpace: case VkInsert: case 'M': case VkNumpad0:
-      f.bombHeld = f.bombPressed = true;
-      break;
-    case VkClear: case VkShift: case VkNumpad0 + 5: f.turnHeld = true; break;
-    case 'T': f.selfDestructKey = true; break;
-    case Vk1: f.startRequest = true; break;
+    case VkLeft: case 'O': case VkNumpad0 + 4: f.leftPressed = true; break;
+    case VkUp: case 'Q': case VkNumpad0 + 8: f.upPressed = true; break;
+    case VkRight: case 'P': case VkNumpad0 + 6: f.rightPressed = true; break;
+    case VkDown: case 'A': case VkNumpad0 + 2: f.downPressed = true; break;
+    case VkControl: case VkSpace: case VkInsert: case 'M': case VkNumpad0: f.bombPressed = true; break;
     case 'S':
       // Stop the loops first: once soundOn is clear nothing reaches the mixer.
       if (gSound.soundOn) {
@@ -65,18 +76,17 @@ static void KeyDown(int32_t code) {
 }
 
 static void KeyUp(int32_t code) {
-  ControlFlags& f = gControls;
-  switch (code) {
-    case VkLeft: case 'O': case VkNumpad0 + 4: f.leftHeld = false; break;
-    case VkUp: case 'Q': case VkNumpad0 + 8: f.upHeld = false; break;
-    case VkRight: case 'P': case VkNumpad0 + 6: f.rightHeld = false; break;
-    case VkDown: case 'A': case VkNumpad0 + 2: f.downHeld = false; break;
-    case VkControl: case VkSpace: case VkInsert: case 'M': case VkNumpad0: f.bombHeld = false; break;
-    case VkClear: case VkShift: case VkNumpad0 + 5: f.turnHeld = false; break;
-    case 'T': case VkReturn: f.selfDestructKey = false; break;
-    case Vk1: f.startRequest = false; break;
-    default: break;
+  if (code == VkReturn) {
+    gControls.selfDestructKey = false;  // Return cancels a self-destruct at once, seen or not
+    return;
   }
+  if (const uint16_t held = HeldKeyFor(code)) ReleaseHeld(gControls, static_cast<HeldKey>(held));
+}
+
+// Auto-repeat only says the key is still down: it is no new press, so it
+// answers no wait for a key and toggles nothing.
+static void KeyRepeat(int32_t code) {
+  if (const uint16_t held = HeldKeyFor(code)) HeldFlag(gControls, static_cast<HeldKey>(held)) = true;
 }
 
 static void LeftButtonDown() {
@@ -100,7 +110,12 @@ static void LeftButtonDown() {
 
 void MainWindowProc(const Message& message) {
   switch (message.kind) {
-    case MessageKind::KeyDown: KeyDown(message.code); break;
+    case MessageKind::KeyDown:
+      if (message.repeat)
+        KeyRepeat(message.code);
+      else
+        KeyDown(message.code);
+      break;
     case MessageKind::KeyUp: KeyUp(message.code); break;
     case MessageKind::LeftButtonDown: LeftButtonDown(); break;
     case MessageKind::Activate:

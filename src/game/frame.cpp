@@ -1,20 +1,28 @@
 #include "game/frame.h"
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
 
-void MeasureFrameTime() {
+int32_t MeasureFrameTime() {
   FrameClock& c = gFrame;
   const uint32_t now = platform::TickCount();
-  c.frameMs = static_cast<int32_t>(now - c.lastTick);
-  if (c.frameMs > 90 || c.frameMs < 0) c.frameMs = 20;  // a stall, a dialog or the first frame
+  int32_t ms = static_cast<int32_t>(now - c.lastTick);
+  if (ms > 90 || ms < 0) ms = 20;  // a stall, a dialog or the first frame
+  c.measuredMs = ms;
   c.lastTick = now;
+  c.pendingMs += ms;
+  const int32_t due = c.pendingMs / kWorldFrameMs;
+  c.pendingMs -= due * kWorldFrameMs;
+  return due;
 }
 
 static void DecisionTick() {
   if (gTank.alive && gGame.timeLeft < 0) gGame.OnOutOfTime();
   gTank.TankUpdate();
+  SeeControls(gControls);  // the tank has read the keys: releases held back for it apply now
   gBoard.ScanStones();
   gBoard.ScanBombs();
   gMushrooms.GrowColony();
@@ -26,6 +34,22 @@ static void DecisionTick() {
   gFrame.stepProgress = 0;
   gFrame.stepDone = false;
   gFrame.decisionTicks += 1;
+}
+
+void NudgeMovers(int32_t pixels, bool withTank) {
+  if (pixels == 0) return;
+  if (withTank) gTank.Advance(pixels);
+  gStones.AdvanceAll(pixels);
+  gBombs.AdvanceAll(pixels);
+  gYellowMutants.AdvanceAll(pixels);
+  gPurpleMutants.AdvanceAll(pixels);
+}
+
+int32_t LeadPixels() {
+  const FrameClock& c = gFrame;
+  if (c.stepDone || c.pendingMs == 0) return 0;
+  const int32_t lead = static_cast<int32_t>(static_cast<float>(c.pendingMs) * gSpeedFactor);
+  return std::clamp(lead, 0, 40 - c.stepProgress);
 }
 
 // Every mover slides by the same pixels; at 40 they all arrive at once. The
@@ -47,16 +71,16 @@ static void MovementFrame(bool withTank) {
     c.stepDone = true;
     c.stepsCompleted += 1;
   } else {
-    if (withTank) gTank.Advance(c.stepPixels);
-    gStones.AdvanceAll(c.stepPixels);
-    gBombs.AdvanceAll(c.stepPixels);
-    gYellowMutants.AdvanceAll(c.stepPixels);
-    gPurpleMutants.AdvanceAll(c.stepPixels);
+    NudgeMovers(c.stepPixels, withTank);
   }
 }
 
 void RunWorld() {
-  if (gGame.levelWon) gTank.TankUpdate();  // only watches for the key to the next level
+  gFrame.frameMs = kWorldFrameMs;
+  if (gGame.levelWon) {
+    gTank.TankUpdate();  // only watches for the key to the next level
+    SeeControls(gControls);
+  }
   if (gControls.paused && gControls.anyKey) gGame.ResumeOnKey();
   if (!gControls.paused && !gGame.levelWon) {
     gGame.TickLevelClock(gFrame.frameMs);
@@ -69,9 +93,15 @@ void RunWorld() {
 }
 
 void GameFrame() {
-  MeasureFrameTime();
-  RunWorld();
-  DrawPlayScreen(gFrame.stepProgress);
+  for (int32_t due = MeasureFrameTime(); due > 0; --due) {
+    RunWorld();
+    if (!gApp.inGame) break;  // the game ended in this world frame
+  }
+  const bool worldRuns = gApp.inGame && !gControls.paused && !gGame.levelWon;
+  const int32_t lead = worldRuns ? LeadPixels() : 0;
+  NudgeMovers(lead, true);
+  DrawPlayScreen(gFrame.stepProgress + lead);
+  NudgeMovers(-lead, true);
   CountFps();
 }
 
@@ -90,6 +120,7 @@ void CountFps() {
 
 void RunMenuSimulation() {
   FrameClock& c = gFrame;
+  c.frameMs = kWorldFrameMs;
   if (!c.stepDone) {
     MovementFrame(false);
     return;

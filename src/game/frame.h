@@ -5,14 +5,16 @@
 #include <cstdint>
 
 struct FrameClock {
-  uint32_t lastTick;
-  int32_t frameMs;
-  int32_t stepPixels;
-  int32_t stepProgress;  // StepProgress
-  bool stepDone;
+  uint32_t lastTick = 0;
+  int32_t frameMs = 0;  // milliseconds charged to the world frame that ran last
+  int32_t stepPixels = 0;
+  int32_t stepProgress = 0;  // StepProgress
+  bool stepDone = true;  // so the very first frame that runs the world decides
   // Counted for the harness and the tests: decision ticks run and steps completed.
-  uint64_t decisionTicks;
-  uint64_t stepsCompleted;
+  uint64_t decisionTicks = 0;
+  uint64_t stepsCompleted = 0;
+  int32_t measuredMs = 0;  // real time charged to the last display frame (a stall counts as 20)
+  int32_t pendingMs = 0;   // real time not yet simulated, always below one world frame
 };
 
 struct FpsCounter {
@@ -24,17 +26,32 @@ struct FpsCounter {
 
 inline constexpr float kBaseSpeed = 0.42f;
 
-// Frame time: the wrapping difference to the previous frame, a stall charged as 20 ms.
-void MeasureFrameTime();
+// The world always advances in frames of this many milliseconds, taken from
+// the real time that passed, so every refresh rate plays the same game.
+inline constexpr int32_t kWorldFrameMs = 20;
+
+// Frame time: the wrapping difference to the previous frame, a stall charged
+// as 20 ms, added to the real time not yet simulated. Returns how many world
+// frames are due now.
+int32_t MeasureFrameTime();
+
+// Pixels a mover would have slid in the real time not yet simulated, never past
+// the cell it is heading for: drawing places movers this far ahead so the
+// picture moves at the display's own rate.
+int32_t LeadPixels();
+
+// Slides every mover by `pixels` (negative takes it back). Drawing uses it to
+// show movers ahead of the simulated time and restores them afterwards.
+void NudgeMovers(int32_t pixels, bool withTank);
 
 void GameFrame();
 
-// The board machinery the main menu runs behind its buttons: no tank, no
-// mushrooms, no clock.
+// One 20 ms world frame of the board machinery the main menu runs behind its
+// buttons: no tank, no mushrooms, no clock.
 void RunMenuSimulation();
 
 // While the counter is shown: count this frame and recompute once a second.
 void CountFps();
 
-// The world-running half of a game frame (no frame time, no drawing).
+// One 20 ms world frame of play (no frame time, no drawing).
 void RunWorld();

@@ -107,7 +107,12 @@ void GameControl::ResumeGame() {
 void GameControl::ResumeOnKey() {
   ControlFlags& f = gControls;
   f.anyKey = false;
-  if (gBanner.shownMs <= 500) return;  // swallowed
+  if (gBanner.shownMs <= 500) {
+    // Swallowed: the press counts for nothing, not even as a move once play starts.
+    ClearLatches(f);
+    SeeControls(f);
+    return;
+  }
   ResumeGame();
   f.bombHeld = false;
   f.bombPressed = false;

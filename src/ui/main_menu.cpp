@@ -174,7 +174,7 @@ void PointerTracker::TrackPointer() {
 }
 
 void MenuFrame() {
-  MeasureFrameTime();
+  const int32_t due = MeasureFrameTime();
   ControlFlags& f = gControls;
   MainMenu& m = gMenu;
   if (f.startRequest) {
@@ -193,11 +193,17 @@ void MenuFrame() {
     platform::PostClose();
     return;
   }
-  RunMenuSimulation();
-  m.MovePan();
-  DrawBoard(0, 0, m.panX, m.panY, gFrame.stepProgress);
+  for (int32_t n = 0; n < due; ++n) {
+    RunMenuSimulation();
+    m.MovePan();
+  }
+  const int32_t lead = LeadPixels();
+  NudgeMovers(lead, false);
+  DrawBoard(0, 0, m.panX, m.panY, gFrame.stepProgress + lead);
+  NudgeMovers(-lead, false);
   DrawMenuItems();
   gPointer.TrackPointer();
   PresentFrame();
   CountFps();
+  SeeControls(f);
 }

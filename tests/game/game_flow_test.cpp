@@ -219,19 +219,73 @@ TEST(FrameTime, LongFramesCountAs20ms) {
   }
 }
 
-TEST(FrameTime, PixelsPerFrameFollowSpeed) {
+TEST(FrameTime, TheWorldAdvancesInWholeTwentyMillisecondFrames) {
+  // Whatever the display's frame time, the movers slide the pixels of 20 ms
+  // frames, and only once 20 ms of real time have gathered.
   struct Case {
-    int speed, ms, pixels;
-  } cases[] = {{100, 2, 0}, {100, 10, 4}, {100, 16, 6}, {60, 3, 0}, {60, 4, 1}, {130, 90, 49}};
+    int speed, ms, frames, pixels, progress;
+  } cases[] = {
+      {100, 20, 1, 8, 8},  {60, 20, 1, 5, 5},  {130, 20, 1, 10, 10},  // one world frame each
+      {100, 2, 9, 0, 0},   {100, 2, 10, 8, 8},                        // ten 2 ms frames make one
+      {60, 3, 7, 5, 5},    {100, 10, 3, 8, 8},                        // 21 ms and 30 ms: one, 1 or 10 ms left
+      {100, 16, 5, 8, 32}, {130, 90, 1, 10, 40},                      // 80 ms: four; 90 ms: four and 10 ms left
+  };
   for (const Case& c : cases) {
     SimResult r = RunSim(Idle(4) + "speed " + std::to_string(c.speed) + "\nstart 4\n" + kBegin + "frame " +
-                         std::to_string(c.ms) + "\nshow frame\n");
+                         std::to_string(c.ms) + " " + std::to_string(c.frames) + "\nshow frame\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Field(r.out, "frame", "pixels"), c.pixels) << c.speed << "% " << c.ms << " ms";
+    const std::string what = std::to_string(c.speed) + "% " + std::to_string(c.frames) + " x " + std::to_string(c.ms);
+    EXPECT_EQ(Field(r.out, "frame", "progress"), c.progress) << what;
+    if (c.progress > 0) EXPECT_EQ(Field(r.out, "frame", "pixels"), c.pixels) << what;
   }
-  // At 130 % one 90 ms frame completes the step; the next frame is a decision tick.
-  SimResult r = RunSim(Idle(4) + "speed 130\nstart 4\n" + kBegin + "frame 90\nshow frame\nframe 20\nshow frame\n");
-  EXPECT_EQ(r.out, "frame ms=90 pixels=49 progress=49 done=1\nframe ms=20 pixels=49 progress=0 done=0\n");
+}
+
+namespace {
+
+// Holds RIGHT on an open row for `wallMs` of real time in frames of `ms`, and
+// returns how far the tank got in pixels, with the decision ticks run.
+struct Drive {
+  int pixels;
+};
+
+Drive HoldRight(int speed, int ms, int wallMs) {
+  std::string script = BoardScript(4, 5, {{0, 12, 0}, {20, 2, 2}}) + "speed " + std::to_string(speed) +
+                       "\nstart 4\nframe 20 26\ntap SPACE\nframe 20\nkey RIGHT\n";
+  script += "frame " + std::to_string(ms) + " " + std::to_string(wallMs / ms) + "\nshow tank\nshow game\n";
+  SimResult r = RunSim(script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return Drive{40 * Field(r.out, "tank", "x") + Field(r.out, "tank", "ox")};
+}
+
+}  // namespace
+
+TEST(FrameTime, EveryRefreshRatePlaysTheSameGame) {
+  // 2.4 s of holding a direction covers the same ground, within one world
+  // frame, at every frame time from 2 to 90 ms and at every speed; the level
+  // clock charges the same time.
+  for (int speed : {60, 100, 130}) {
+    const int wallMs = speed == 130 ? 2000 : 2400;  // at 130 % 2.4 s would reach the far wall
+    const int reference = HoldRight(speed, 20, wallMs).pixels;
+    EXPECT_GT(reference, 10 * 40);
+    EXPECT_LT(reference, 24 * 40);  // never stopped by the wall, so the distance tells
+    for (int ms : {2, 3, 5, 7, 10, 16, 33, 50, 90}) {
+      const int got = HoldRight(speed, ms, wallMs).pixels;
+      EXPECT_NEAR(got, reference, 20) << speed << "% at " << ms << " ms frames";
+    }
+  }
+}
+
+TEST(FrameTime, LevelClockAndBannerRunOnRealTime) {
+  // 3 s of play in 7 ms frames charges 3 s, give or take the last 20 ms.
+  SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin + "show game\nframe 7 428\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string before, after;
+  std::getline(lines, before);
+  std::getline(lines, after);
+  const int charged = (Field(before, "game", "time") - Field(after, "game", "time")) * 100;
+  EXPECT_GE(charged, 2900);
+  EXPECT_LE(charged, 3000);
 }
 
 TEST(Countdown, LastSecondSurvivesARestart) {

@@ -162,6 +162,7 @@ TEST(SoundBank, SwitchesGateEverything) {
   ResetSimWorld();
   headless::ResetMixer();
   gSound.enabled = false;
+  gSound.soundOn = false;  // as constructed, before start-up
   EXPECT_FALSE(SoundBankInit());
   EXPECT_EQ(headless::LiveBuffers(), 0);
   MainWindowProc(Message{MessageKind::KeyDown, 'S'});
@@ -176,6 +177,7 @@ TEST(SoundBank, FailuresLeaveTheGameSilent) {
   headless::ResetMixer();
   headless::FailMixer(true, false);
   gSound.enabled = true;
+  gSound.soundOn = false;  // as constructed, before start-up
   EXPECT_TRUE(SoundBankInit());
   EXPECT_FALSE(gSound.soundOn);
   EXPECT_EQ(headless::MessageBoxCount(), 0);

@@ -108,9 +108,10 @@ int KeyCodeOf(const std::string& name) {
 void ResetSimWorld() {
   headless::Reset();
   ResetWorld();
-  // A freshly started game before its main menu: sound allowed, settings at
-  // their defaults, the window shown and active.
+  // A freshly started game before its main menu: sound allowed and switched
+  // on, settings at their defaults, the window shown and active.
   gSound.enabled = true;
+  gSound.soundOn = true;
   ApplyDefaultSettings();
   gApp.appActive = 1;
   gMenuEntered = false;
@@ -277,7 +278,7 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
           out << buf;
         } else if (what == "frame") {
           NoMore(w, 2);
-          std::snprintf(buf, sizeof buf, "frame ms=%d pixels=%d progress=%d done=%d\n", gFrame.frameMs,
+          std::snprintf(buf, sizeof buf, "frame ms=%d pixels=%d progress=%d done=%d\n", gFrame.measuredMs,
                         gFrame.stepPixels, gFrame.stepProgress, B(gFrame.stepDone));
           out << buf;
         } else if (what == "pools") {

@@ -58,8 +58,8 @@ void Translate(const SDL_Event& e) {
         if (k.scancode == SDL_SCANCODE_F4) Push(Message{MessageKind::Close, 0});
         break;
       }
-      // Auto-repeat arrives as further key-downs, which the key table expects.
-      Push(Message{MessageKind::KeyDown, VirtualKeyFor(k.scancode, k.sym, (k.mod & KMOD_NUM) != 0)});
+      // Auto-repeat arrives as further key-downs, marked so they are not taken for presses.
+      Push(Message{MessageKind::KeyDown, VirtualKeyFor(k.scancode, k.sym, (k.mod & KMOD_NUM) != 0), e.key.repeat != 0});
       break;
     }
     case SDL_KEYUP: {
