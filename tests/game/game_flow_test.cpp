@@ -6,6 +6,9 @@
 #include <string>
 
 #include "game/game_control.h"
+#include "app/globals.h"
+#include "app/messages.h"
+#include "sim.h"
 #include "support/test_support.h"
 
 namespace {
@@ -157,6 +160,73 @@ TEST(Outcome, CompletingLevel30ShowsGameCompleteAndKeepsReached) {
   EXPECT_EQ(Field(r.out, "game", "won"), 1);
   EXPECT_EQ(Field(r.out, "game", "reached"), 12);
   EXPECT_EQ(Field(r.out, "game", "level"), 32);  // each further key comes back to the same message
+}
+
+TEST(WaitForKey, APressInTheFirst500msCountsForNothing) {
+  // A key pressed 300 ms into a message is swallowed, even when it is a
+  // direction whose latch would otherwise outlive the wait.
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* prefix;
+    const char* key;
+    int want;
+  } cases[] = {
+      {"level won: a direction at 300 ms does not lead on at 520 ms",
+       QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nframe 20 15\ntap RIGHT\nframe 20 35\nshow game\n", "game",
+       "level", 3},
+      {"level won: a new press after 500 ms leads on",
+       QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nframe 20 15\ntap RIGHT\nframe 20 35\ntap RIGHT\nframe 20\nshow game\n",
+       "game", "level", 4},
+      {"level intro: a direction at 300 ms does not move the tank once play starts",
+       Idle(4) + "start 4\nframe 20 15\ntap RIGHT\nframe 20 15\ntap SPACE\nframe 20\nstep\nshow tank\n", "tank", "x",
+       2},
+      {"game complete: one press raises the level once",
+       QuickWin(30) + "start 30\n" + kBegin + "step\nframe 20 30\ntap DOWN\nframe 20 200\nshow game\n", "game", "level",
+       31},
+  };
+  for (const Case& c : cases) {
+    SimResult r = RunSim(c.script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, c.prefix, c.key), c.want) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(WaitForKey, AutoRepeatIsNoNewPress) {
+  // Holding a key through ENEMIES DESTROYED: its repeats say it is still down,
+  // but only a new press leads to the next level.
+  std::istringstream script(QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "key RIGHT\nstep\nframe 20 40\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunSimScript(script, out, err, ""), 0) << err.str();  // the world stays as the script left it
+  ASSERT_TRUE(gGame.levelWon);
+  for (int i = 0; i < 10; ++i) {
+    MainWindowProc(Message{MessageKind::KeyDown, VkRight, true});
+    RunSimFrame(20);
+  }
+  EXPECT_EQ(gGame.level, 3);
+  EXPECT_TRUE(gControls.rightHeld);
+  MainWindowProc(Message{MessageKind::KeyUp, VkRight});
+  MainWindowProc(Message{MessageKind::KeyDown, VkRight});
+  RunSimFrame(20);
+  EXPECT_EQ(gGame.level, 4);
+}
+
+TEST(Menu, AQuickTapBetweenTwoFramesIsSeen) {
+  // Key-down and key-up of 1 both arrive before the next frame: START all the same.
+  SimResult r = RunSim("menu\nframe 20\ntap 1\nframe 20\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Field(r.out, "game", "ingame"), 1);
+  // Held and released across frames, it is released as usual.
+  ResetSimWorld();
+  MainWindowProc(Message{MessageKind::KeyDown, VkLeft});
+  MainWindowProc(Message{MessageKind::KeyUp, VkLeft});
+  EXPECT_TRUE(gControls.leftHeld);  // not seen yet
+  SeeControls(gControls);
+  EXPECT_FALSE(gControls.leftHeld);
+  MainWindowProc(Message{MessageKind::KeyDown, VkLeft});
+  SeeControls(gControls);
+  MainWindowProc(Message{MessageKind::KeyUp, VkLeft});
+  EXPECT_FALSE(gControls.leftHeld);  // seen, so the release is immediate
 }
 
 TEST(Pause, PauseKeyResumesAtOnceOtherKeysWait) {
