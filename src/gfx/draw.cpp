@@ -122,7 +122,9 @@ void DrawSmallDigit(int32_t x, int32_t y, int32_t d) { DrawPanelImageClipped(Sma
 
 void DrawSmallNumber(int32_t x, int32_t y, int32_t value, int32_t minDigits) {
   x = DrawNumber(x, y, value, minDigits, kSmallDigitEdges, DrawSmallDigit);
-  DrawPanelImage(kPanelBlank, x, y);
+  // Clipped like the digits, so a patch that reaches the screen's edge still
+  // covers what is left of a wider old number.
+  DrawPanelImageClipped(kPanelBlank, x, y);
 }
 
 void DrawMenuDigit(int32_t x, int32_t y, int32_t d) { DrawMenuImage(MenuDigit(d), x, y); }

@@ -4,8 +4,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/globals.h"
+#include "gfx/draw.h"
 #include "gfx/synthetic_sheets.h"
 #include "sim.h"
 
@@ -37,7 +39,7 @@ std::map<std::string, std::string> NumbersDrawn() {
       if (digits.empty()) startX = b.x, startY = b.y;
       for (int32_t d = 0; d < 10; ++d)
         if (b.source.left == kSmallDigitEdges[d]) digits += static_cast<char>('0' + d);
-    } else if (b.source.top == kPanelBlank.top && b.source.right == kPanelBlank.right && !digits.empty()) {
+    } else if (b.source.top == kPanelBlank.top && b.source.left == kPanelBlank.left && !digits.empty()) {
       numbers[std::to_string(startX) + "," + std::to_string(startY)] = digits;
       digits.clear();
     }
@@ -99,3 +101,51 @@ TEST(StatusPanel, AnyOtherResolutionIndexTakesTheLargestLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PanelValues {
+  int32_t time, bombs, fuel;
+};
+
+// The panel column of the back page after drawing each set of values in turn
+// on a freshly prepared panel.
+std::vector<uint32_t> PanelAfter(int32_t resolution, int32_t depth, const std::vector<PanelValues>& values) {
+  ResetSimWorld();
+  gColourDepth = depth;
+  synthetic::InstallSheets();
+  gMenu.gameResolution = resolution;
+  SetResolution(resolution);
+  gGame.SetGameLayout();
+  PreparePanelPages();
+  gGame.lives = 5;
+  for (const PanelValues& v : values) {
+    gGame.timeLeft = v.time;
+    gTank.bombs = v.bombs;
+    gTank.fuel = v.fuel;
+    gStatusPanel.Draw();
+  }
+  std::vector<uint32_t> pixels;
+  for (int32_t y = 0; y < gApp.screenHeight; ++y)
+    for (int32_t x = gDrawArea.panelX; x < gApp.screenWidth; ++x) pixels.push_back(headless::PixelAt(gDisplay.backPage, x, y));
+  return pixels;
+}
+
+}  // namespace
+
+TEST(StatusPanel, ANarrowerNumberLeavesNoStalePixels) {
+  // Clock 2046 -> 2045, bombs 64 -> 63, fuel 48 -> 47: the narrower number's
+  // patch reaches the screen's edge and must still cover the old digits.
+  const std::vector<PanelValues> wide = {{2046, 64, 480}}, narrow = {{2045, 63, 470}};
+  std::vector<PanelValues> both = wide;
+  both.insert(both.end(), narrow.begin(), narrow.end());
+  for (int32_t resolution : {0, 1, 2})
+    for (int32_t depth : {8, 16, 24, 32}) {
+      const std::vector<uint32_t> fresh = PanelAfter(resolution, depth, narrow);
+      const std::vector<uint32_t> redrawn = PanelAfter(resolution, depth, both);
+      ASSERT_EQ(fresh.size(), redrawn.size());
+      size_t stale = 0;
+      for (size_t i = 0; i < fresh.size(); ++i) stale += fresh[i] != redrawn[i];
+      EXPECT_EQ(stale, 0u) << "stale pixels at resolution " << resolution << ", " << depth << " bits";
+    }
+}
