@@ -11,6 +11,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine c;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i] ? argv[i] : "";
+    if (arg == "-h") {  // what every Linux user tries first; never a run of letters
+      c.showHelp = true;
+      continue;
+    }
     if (arg.rfind("--", 0) == 0) {
       if (arg == "--help")
         c.showHelp = true;
@@ -36,14 +40,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 const char* UsageText() {
-  return "usage: gravelorn [LETTERS]... [--help] [--version]\n"
+  return "usage: gravelorn [LETTERS]... [-h|--help] [--version]\n"
          "\n"
          "Every letter of the arguments counts, in any case; later letters win:\n"
          "  A, B, C, D   pages of 8, 16 (the default), 24 or 32 bits per pixel\n"
          "  N            no sound for this run\n"
          "  W            a window instead of full screen (each W switches again)\n"
          "\n"
-         "  --help       this text\n"
+         "  -h, --help   this text\n"
          "  --version    the version\n"
          "\n"
          "Settings are kept in $XDG_CONFIG_HOME/gravelorn/settings.reg\n"

@@ -11,7 +11,7 @@ using platform::DialogControlKind;
 using platform::kDialogStatic;
 
 constexpr DialogControl kAboutTemplate[] = {
-    {kDialogStatic, DialogControlKind::GroupBox, 8, 3, 148, 88, "Gravelorn 1.22", true},
+    {kDialogStatic, DialogControlKind::GroupBox, 8, 3, 148, 88, "Gravelorn " GRAVELORN_VERSION, true},
     {kDialogStatic, DialogControlKind::CentredText, 16, 17, 131, 8, "\xC2\xA9 2026 The Gravelorn developers", true},
     {kDialogStatic, DialogControlKind::CentredText, 42, 32, 80, 8, "gravelorn@example.org", true},
     {kDialogStatic, DialogControlKind::CentredText, 15, 42, 134, 8, "https://gravelorn.example.org/", true},

@@ -55,16 +55,23 @@ TEST(CommandLine, ArgumentsStartingWithTwoDashesAreOptions) {
   l = Parse({"--version", "d"});
   EXPECT_TRUE(l.showVersion);
   EXPECT_EQ(l.colourDepth, 32);
+  l = Parse({"-h"});
+  EXPECT_TRUE(l.showHelp);
+  l = Parse({"-w"});  // a dash before letters changes nothing: still W for a window
+  EXPECT_TRUE(l.windowed);
+  EXPECT_FALSE(l.showHelp);
   l = Parse({"--window", "--sound"});
   EXPECT_EQ(l.badOption, "--window");
   EXPECT_FALSE(l.windowed);
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndEnd) {
-  const char* help[] = {"gravelorn", "--help"};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(GameMain(2, help, "Gravelorn 9.9"), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), UsageText());
+  for (const char* option : {"--help", "-h"}) {
+    const char* help[] = {"gravelorn", option};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GameMain(2, help, "Gravelorn 9.9"), 0) << option;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), UsageText()) << option;
+  }
   const char* version[] = {"gravelorn", "--version"};
   testing::internal::CaptureStdout();
   EXPECT_EQ(GameMain(2, version, "Gravelorn 9.9"), 0);

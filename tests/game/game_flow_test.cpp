@@ -306,7 +306,9 @@ TEST(FrameTime, TheWorldAdvancesInWholeTwentyMillisecondFrames) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string what = std::to_string(c.speed) + "% " + std::to_string(c.frames) + " x " + std::to_string(c.ms);
     EXPECT_EQ(Field(r.out, "frame", "progress"), c.progress) << what;
-    if (c.progress > 0) EXPECT_EQ(Field(r.out, "frame", "pixels"), c.pixels) << what;
+    if (c.progress > 0) {
+      EXPECT_EQ(Field(r.out, "frame", "pixels"), c.pixels) << what;
+    }
   }
 }
 

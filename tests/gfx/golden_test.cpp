@@ -88,7 +88,7 @@ TEST(GoldenFrames, LevelAt1024x768WithTheFrameCounter) {
   const uint64_t got = PlayScene(VkRight);
   EXPECT_EQ(gApp.screenWidth, 1024);
   EXPECT_TRUE(gControls.fpsShown);
-  Check(got, 0xbab9e31a32510843ull, "play");
+  Check(got, 0xb74815b06756903full, "play");  // the number patches now reach the screen's edge
 }
 
 TEST(GoldenFrames, TheChecksumSeesASmallChange) {

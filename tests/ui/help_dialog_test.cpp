@@ -255,14 +255,24 @@ TEST_F(HelpDialog, ThePagesReadAsTheyShould) {
   EXPECT_EQ(description[1], "");
   EXPECT_EQ(description[4], "FEATURES.");
   EXPECT_EQ(description[11], "HOW TO PLAY.");
-  EXPECT_TRUE(description[12].ends_with("impenetrable and destroyable by the explosions.")) << description[12];
-  ASSERT_EQ(control.size(), 8u);
+  EXPECT_TRUE(description[12].ends_with("impenetrable and destroyable by explosions.")) << description[12];
+  ASSERT_EQ(control.size(), 10u);
   EXPECT_EQ(control[0], "Arrow keys: Move the tank.");
-  EXPECT_EQ(control[7], "Escape: Return to Main Menu.");
-  ASSERT_EQ(other.size(), 15u);
-  EXPECT_EQ(other[8], "* 3 MB Hard Drive space. ");  // the space at its end belongs to it
-  EXPECT_NE(other[11].find("parameter \"A\" in command line"), std::string::npos);
-  EXPECT_EQ(other[14].substr(0, 10), "This game ");
+  // Every key the game answers is on the Control page.
+  const std::string controls = gSeen[1].text;
+  for (const char* key : {"Arrow keys", "Shift", "Q,A,O,P", "8,2,4,6", "Clear", "Space", "Ctrl", "Insert", "M,",
+                          "numeric pad 0", "T:", "S:", "Pause", "Escape", "F12", "1:", "F9"})
+    EXPECT_NE(controls.find(key), std::string::npos) << key << " is missing from the Control page";
+  ASSERT_EQ(other.size(), 14u);
+  EXPECT_EQ(other[0], "INSTALLATION.");
+  EXPECT_EQ(other[3], "SYSTEM REQUIREMENTS.");
+  EXPECT_NE(other[10].find("letter \"A\" on the command line"), std::string::npos);
+  EXPECT_EQ(other[12], "NOTE.");
+  EXPECT_EQ(other[13].substr(0, 10), "This game ");
+  // Written for this game on Linux, and spelt right.
+  for (const std::string& page : {gSeen[0].text, gSeen[1].text, gSeen[2].text, gSeen[3].text})
+    for (const char* word : {"DirectX", "Windows", "unzip", "colorfull", "trough", "recomended", "VideoMemory"})
+      EXPECT_EQ(page.find(word), std::string::npos) << word;
   EXPECT_GE(support.size(), 4u);
   for (const std::string& s : {gSeen[0].text, gSeen[1].text, gSeen[2].text, gSeen[3].text}) {
     for (size_t i = 0; i < s.size(); ++i) {
@@ -366,3 +376,28 @@ TEST(DialogUnits, RoundToTheNearestPixelOfTheClassicFont) {
 }
 
 }  // namespace
+
+TEST(Version, ReadsTheSameEverywhere) {
+  // --version prints GRAVELORN_VERSION; About, the Description page, the
+  // metainfo and the man page must say the same.
+  const std::string version = GRAVELORN_VERSION;
+  ResetSimWorld();
+  headless::ResetDialogs();
+  gSeen.clear();
+  headless::WatchDialogs([](const platform::Dialog& d, int32_t) {
+    for (int32_t i = 0; i < d.controlCount; ++i)
+      if (d.controls[i].kind == platform::DialogControlKind::GroupBox) gSeen.push_back(Seen{0, d.controls[i].text});
+  });
+  OpenAbout(nullptr);
+  headless::ResetDialogs();
+  ASSERT_FALSE(gSeen.empty());
+  EXPECT_EQ(gSeen[0].caption, "Gravelorn " + version);
+  EXPECT_EQ(Lines(PageFromFile("HELP_DESCRIPTION"))[0], "GRAVELORN  v" + version);
+  auto read = [](const char* path) {
+    std::ifstream in(std::string(GRAVELORN_SOURCE_DIR) + "/" + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_NE(read("data/io.github.gravelorn.Gravelorn.metainfo.xml").find("<release version=\"" + version + "\""),
+            std::string::npos);
+  EXPECT_NE(read("data/gravelorn.6").find("\"Gravelorn " + version + "\""), std::string::npos);
+}
