@@ -386,7 +386,11 @@ TEST(Version, ReadsTheSameEverywhere) {
   gSeen.clear();
   headless::WatchDialogs([](const platform::Dialog& d, int32_t) {
     for (int32_t i = 0; i < d.controlCount; ++i)
-      if (d.controls[i].kind == platform::DialogControlKind::GroupBox) gSeen.push_back(Seen{0, d.controls[i].text});
+      if (d.controls[i].kind == platform::DialogControlKind::GroupBox) {
+        Seen s{};
+        s.caption = d.controls[i].text;
+        gSeen.push_back(s);
+      }
   });
   OpenAbout(nullptr);
   headless::ResetDialogs();

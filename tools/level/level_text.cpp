@@ -122,13 +122,14 @@ std::string FormatLevelText(const LevelText& level) {
   return s;
 }
 
-std::vector<std::string> CheckLevel(const LevelText& level) {
-  std::vector<std::string> problems;
+std::vector<LevelProblem> FindLevelProblems(const LevelText& level, bool againstTable) {
+  std::vector<LevelProblem> problems;
   for (int32_t y = 0; y < 26; ++y)
     for (int32_t x = 0; x < 26; ++x)
       if ((x == 0 || y == 0 || x == 25 || y == 25) && level.rows[y][x] != CellHardWall)
-        problems.push_back("cell (" + std::to_string(x) + ", " + std::to_string(y) + ") of the border is " +
-                           kNames[level.rows[y][x]] + ", not hard wall");
+        problems.push_back({"cell (" + std::to_string(x) + ", " + std::to_string(y) + ") of the border is " +
+                                kNames[level.rows[y][x]] + ", not hard wall",
+                            x, y});
   int32_t counts[14] = {};
   int32_t tankX = -1, tankY = -1;
   for (int32_t y = 0; y < 26; ++y)
@@ -136,24 +137,39 @@ std::vector<std::string> CheckLevel(const LevelText& level) {
       counts[level.rows[y][x]] += 1;
       if (level.rows[y][x] == CellTank) tankX = x, tankY = y;
     }
-  if (counts[0] != 1) problems.push_back("the level has " + std::to_string(counts[0]) + " tanks, not 1");
+  if (counts[0] != 1) {
+    problems.push_back({"the level has " + std::to_string(counts[0]) + " tanks, not 1"});
+    for (int32_t y = 0; y < 26; ++y)  // every tank is at fault when there are several
+      for (int32_t x = 0; x < 26; ++x)
+        if (level.rows[y][x] == CellTank) problems.back().cells.push_back({x, y});
+  }
+  if (!againstTable) return problems;
   const LevelFacts* facts = FactsFor(level.number);
   if (!facts) {
-    problems.push_back("level number " + std::to_string(level.number) + " is not 1..30");
+    problems.push_back({"level number " + std::to_string(level.number) + " is not 1..30"});
     return problems;
   }
   if (level.timeValue != facts->timeValue)
-    problems.push_back("time value is " + std::to_string(level.timeValue) + ", the table says " +
-                       std::to_string(facts->timeValue));
+    problems.push_back({"time value is " + std::to_string(level.timeValue) + ", the table says " +
+                        std::to_string(facts->timeValue)});
   if (counts[0] == 1 && (tankX != facts->tankX || tankY != facts->tankY))
-    problems.push_back("tank starts at (" + std::to_string(tankX) + ", " + std::to_string(tankY) +
-                       "), the table says (" + std::to_string(facts->tankX) + ", " + std::to_string(facts->tankY) +
-                       ")");
+    problems.push_back({"tank starts at (" + std::to_string(tankX) + ", " + std::to_string(tankY) +
+                            "), the table says (" + std::to_string(facts->tankX) + ", " +
+                            std::to_string(facts->tankY) + ")",
+                        tankX, tankY});
   for (int32_t c = 1; c < 14; ++c) {
     if (facts->counts[c] < 0) continue;
     if (counts[c] != facts->counts[c])
-      problems.push_back("count of " + std::string(kNames[c]) + " (code " + std::to_string(c) + ") is " +
-                         std::to_string(counts[c]) + ", the table says " + std::to_string(facts->counts[c]));
+      problems.push_back({"count of " + std::string(kNames[c]) + " (code " + std::to_string(c) + ") is " +
+                          std::to_string(counts[c]) + ", the table says " + std::to_string(facts->counts[c])});
   }
   return problems;
 }
+
+std::vector<std::string> CheckLevel(const LevelText& level) {
+  std::vector<std::string> texts;
+  for (const LevelProblem& p : FindLevelProblems(level, true)) texts.push_back(p.text);
+  return texts;
+}
+
+const char* CellName(CellCode code) { return code < 14 ? kNames[code] : "unknown"; }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/cell_codes.h"
@@ -32,5 +33,25 @@ struct LevelFacts {
 };
 const LevelFacts* FactsFor(int32_t number);
 
+// One problem with a level, and the cells at fault (none when it is about the
+// level as a whole, a count or the time value).
+struct LevelCell {
+  int32_t x, y;
+};
+struct LevelProblem {
+  std::string text;
+  std::vector<LevelCell> cells;
+  LevelProblem(std::string t) : text(std::move(t)) {}
+  LevelProblem(std::string t, int32_t x, int32_t y) : text(std::move(t)), cells{{x, y}} {}
+};
+
+// Every problem with the level: the format's own rules (a hard-wall border,
+// exactly one tank) and, when `againstTable`, the game's table for its number
+// (time value, tank start, counts). Players' levels are free of the table.
+std::vector<LevelProblem> FindLevelProblems(const LevelText& level, bool againstTable);
+
 // Every problem with the level as one line each (empty when it is sound).
 std::vector<std::string> CheckLevel(const LevelText& level);
+
+// "tank", "yellow mutant", ... for the codes a level file may hold.
+const char* CellName(CellCode code);
