@@ -17,14 +17,17 @@ set(GRAVELORN_ICON_SIZES 16 24 32 48 64 128 256)
 if(TARGET gravelorn)
   install(TARGETS gravelorn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES "${GRAVELORN_DATA_DIR}/gravelorn.desktop"
+if(TARGET gravelorn-edit)
+  install(TARGETS gravelorn-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES "${GRAVELORN_DATA_DIR}/gravelorn.desktop" "${GRAVELORN_DATA_DIR}/gravelorn-edit.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT data)
 install(DIRECTORY "${GRAVELORN_DATA_DIR}/icons/hicolor"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT data
   FILES_MATCHING PATTERN "*.png" PATTERN "*.svg")
 install(FILES "${GRAVELORN_DATA_DIR}/${GRAVELORN_METAINFO}"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT data)
-install(FILES "${GRAVELORN_DATA_DIR}/gravelorn.6"
+install(FILES "${GRAVELORN_DATA_DIR}/gravelorn.6" "${GRAVELORN_DATA_DIR}/gravelorn-edit.6"
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT data)
 
 if(NOT (GRAVELORN_TESTS OR BUILD_TESTING))
@@ -45,7 +48,8 @@ find_program(GRAVELORN_GROFF groff)
 
 if(GRAVELORN_DESKTOP_FILE_VALIDATE)
   add_test(NAME install_desktop_entry_valid
-    COMMAND "${GRAVELORN_DESKTOP_FILE_VALIDATE}" "${GRAVELORN_DATA_DIR}/gravelorn.desktop")
+    COMMAND "${GRAVELORN_DESKTOP_FILE_VALIDATE}" "${GRAVELORN_DATA_DIR}/gravelorn.desktop"
+            "${GRAVELORN_DATA_DIR}/gravelorn-edit.desktop")
   # It exits 0 on warnings and hints, but a hint such as "does not contain a registered main
   # category" means the game would be missing from the desktop's Games menu.
   set_tests_properties(install_desktop_entry_valid PROPERTIES
@@ -67,7 +71,8 @@ endif()
 if(GRAVELORN_GROFF)
   # -z: format without output, so anything printed is a warning.
   add_test(NAME install_man_page_clean
-    COMMAND "${GRAVELORN_GROFF}" -man -Tutf8 -ww -z "${GRAVELORN_DATA_DIR}/gravelorn.6")
+    COMMAND "${GRAVELORN_GROFF}" -man -Tutf8 -ww -z "${GRAVELORN_DATA_DIR}/gravelorn.6"
+            "${GRAVELORN_DATA_DIR}/gravelorn-edit.6")
   set_tests_properties(install_man_page_clean PROPERTIES
     FAIL_REGULAR_EXPRESSION "." LABELS install)
 else()
@@ -78,6 +83,8 @@ endif()
 # looks for it; with appstreamcli, also that the metadata, desktop entry and icons agree.
 set(_expected
   "${CMAKE_INSTALL_FULL_DATADIR}/applications/gravelorn.desktop"
+  "${CMAKE_INSTALL_FULL_DATADIR}/applications/gravelorn-edit.desktop"
+  "${CMAKE_INSTALL_FULL_MANDIR}/man6/gravelorn-edit.6"
   "${CMAKE_INSTALL_FULL_DATADIR}/metainfo/${GRAVELORN_METAINFO}"
   "${CMAKE_INSTALL_FULL_MANDIR}/man6/gravelorn.6")
 foreach(size ${GRAVELORN_ICON_SIZES})

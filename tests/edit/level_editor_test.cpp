@@ -204,3 +204,47 @@ TEST(LevelEditor, ProblemsNameTheCellsAtFault) {
 }
 
 }  // namespace
+
+#include "edit_tiles.h"
+
+namespace {
+
+TEST(EditorTiles, TheGamesOwnTilesInEachSkin) {
+  std::vector<uint8_t> skins[5];
+  for (int32_t s = 0; s < 5; ++s) {
+    ASSERT_TRUE(BuildTileAtlas(s, &skins[s])) << "skin " << s;
+    ASSERT_EQ(skins[s].size(), 40u * 40u * 45u * 4u);
+  }
+  auto tile = [](const std::vector<uint8_t>& atlas, int32_t t) {
+    return std::vector<uint8_t>(atlas.begin() + t * 40 * 40 * 4, atlas.begin() + (t + 1) * 40 * 40 * 4);
+  };
+  // Earth (16) is each skin's own; the tank (2) is the same in all of them.
+  for (int32_t s = 1; s < 5; ++s) {
+    EXPECT_NE(tile(skins[s], 16), tile(skins[0], 16)) << "skin " << s;
+    EXPECT_EQ(tile(skins[s], 2), tile(skins[0], 2)) << "skin " << s;
+  }
+  // Ground is opaque; the tank's tile is see-through around it.
+  const std::vector<uint8_t> ground = tile(skins[0], 14), tank = tile(skins[0], 2);
+  for (size_t i = 3; i < ground.size(); i += 4) ASSERT_EQ(ground[i], 255);
+  EXPECT_EQ(tank[3], 0) << "the tank tile's corner shows what is under it";
+}
+
+TEST(EditorTiles, EveryCodeOfALevelSourceHasItsPicture) {
+  const struct {
+    CellCode code;
+    int32_t ground, over;
+  } cases[] = {{CellTank, 14, 2},       {CellYellowMutant, 14, 4}, {CellPurpleMutant, 14, 8}, {CellHardWall, 12, -1},
+               {CellBrickWall, 13, -1}, {CellEmpty, 14, -1},       {CellStoneAny, 24, -1},    {CellBomb, 20, -1},
+               {CellBombBox, 21, -1},   {CellFuelBarrel, 14, 22},  {CellMushroom, 14, 28},    {CellExplosion, 14, 32},
+               {CellExtraTank, 14, 15}};
+  for (const auto& c : cases) {
+    const EditorTiles t = EditorTilesFor(c.code, 3, 3);
+    EXPECT_EQ(t.ground, c.ground) << int(c.code);
+    EXPECT_EQ(t.over, c.over) << int(c.code);
+  }
+  // Earth uses its four tiles in 2 by 2 blocks, as the board does.
+  EXPECT_EQ(EditorTilesFor(CellEarth, 0, 0).ground, 16);
+  EXPECT_EQ(EditorTilesFor(CellEarth, 1, 1).ground, 19);
+}
+
+}  // namespace

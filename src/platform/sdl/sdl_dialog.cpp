@@ -19,6 +19,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_dialog.h"
+#include "platform/sdl/imgui_render.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -226,36 +227,6 @@ bool MakeCanvas() {
 bool CanvasStale() {
   if (!gS.ownRenderer) return false;
   return SDL_GetWindowSurface(gS.window) != gS.target;
-}
-
-// --- drawing the draw lists --------------------------------------------------
-
-void RenderDrawData(ImDrawData* data) {
-  SDL_Renderer* r = gS.renderer;
-  for (int n = 0; n < data->CmdListsCount; ++n) {
-    const ImDrawList* list = data->CmdLists[n];
-    const ImDrawVert* vertices = list->VtxBuffer.Data;
-    const ImDrawIdx* indices = list->IdxBuffer.Data;
-    for (int c = 0; c < list->CmdBuffer.Size; ++c) {
-      const ImDrawCmd& cmd = list->CmdBuffer[c];
-      if (cmd.UserCallback) {
-        if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
-        continue;
-      }
-      const float x1 = cmd.ClipRect.x - data->DisplayPos.x, y1 = cmd.ClipRect.y - data->DisplayPos.y;
-      const float x2 = cmd.ClipRect.z - data->DisplayPos.x, y2 = cmd.ClipRect.w - data->DisplayPos.y;
-      if (x2 <= x1 || y2 <= y1) continue;
-      const SDL_Rect clip{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
-                          static_cast<int>(y2 - y1)};
-      SDL_RenderSetClipRect(r, &clip);
-      const ImDrawVert* v = vertices + cmd.VtxOffset;
-      SDL_RenderGeometryRaw(r, static_cast<SDL_Texture*>(cmd.GetTexID()), &v->pos.x, sizeof(ImDrawVert),
-                            reinterpret_cast<const SDL_Color*>(&v->col), sizeof(ImDrawVert), &v->uv.x,
-                            sizeof(ImDrawVert), list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
-                            indices + cmd.IdxOffset, static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
-    }
-  }
-  SDL_RenderSetClipRect(r, nullptr);
 }
 
 // --- the looks of the controls -----------------------------------------------
@@ -597,7 +568,7 @@ void DrawPicture(Dialog& top) {
     const SDL_Rect to = PictureRect(outW, outH);
     SDL_RenderCopy(r, gS.screenTexture, nullptr, &to);
   }
-  RenderDrawData(ImGui::GetDrawData());
+  RenderImGuiDrawData(gS.renderer, ImGui::GetDrawData());
   if (gS.ownRenderer)
     SDL_UpdateWindowSurface(gS.window);
   else
