@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "board/level_pack.h"
 #include "game/random.h"
 #include "platform/platform.h"
 
@@ -16,7 +17,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       continue;
     }
     if (arg.rfind("--", 0) == 0) {
-      if (arg == "--help")
+      if (arg == "--levels" || arg.rfind("--levels=", 0) == 0) {
+        // The folder's name is not read for letters.
+        if (arg == "--levels") {
+          if (i + 1 < argc && argv[i + 1])
+            c.levels = argv[++i];
+          else if (c.badOption.empty())
+            c.badOption = "--levels without a folder";
+        } else {
+          c.levels = arg.substr(9);
+        }
+      } else if (arg == "--help")
         c.showHelp = true;
       else if (arg == "--version")
         c.showVersion = true;
@@ -40,13 +51,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 const char* UsageText() {
-  return "usage: gravelorn [LETTERS]... [-h|--help] [--version]\n"
+  return "usage: gravelorn [LETTERS]... [--levels DIR|NAME] [-h|--help] [--version]\n"
          "\n"
          "Every letter of the arguments counts, in any case; later letters win:\n"
          "  A, B, C, D   pages of 8, 16 (the default), 24 or 32 bits per pixel\n"
          "  N            no sound for this run\n"
          "  W            a window instead of full screen (each W switches again)\n"
          "\n"
+         "  --levels DIR play the pack of levels in DIR (level01.txt, level02.txt, ...);\n"
+         "               a NAME is the pack $XDG_DATA_HOME/gravelorn/levels/NAME\n"
          "  -h, --help   this text\n"
          "  --version    the version\n"
          "\n"
@@ -93,12 +106,17 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
   gWindowed = c.windowed;
   if (c.soundDisabled) gSound.enabled = false;
 
+  // The pack first: the settings keep each pack's progress apart.
+  std::string packError;
+  if (!c.levels.empty() && !UseLevelPack(PackFolderFor(c.levels), &packError))
+    std::fprintf(stderr, "gravelorn: the levels were refused, the game's own play instead: %s\n", packError.c_str());
   LoadSettings();
   if (!platform::CreateMainWindow(gWindowed, gApp.screenWidth, gApp.screenHeight)) {
     platform::ShowMessageBox("Can't Creat Main Window", "error");
     return 0;
   }
   if (!InitDisplay()) return 0;  // it has said why
+  if (!packError.empty()) platform::ShowMessageBox(("The levels were refused:\n" + packError).c_str(), "Gravelorn");
   SoundBankInit();               // a failure leaves the game silent and running
   platform::CreateTextFont(48);  // no font only means no frame counter
   SeedRandom(platform::CalendarSeconds());

@@ -12,6 +12,7 @@ struct CommandLine {
   bool showHelp = false;
   bool showVersion = false;
   std::string badOption;  // an option we do not know, if any
+  std::string levels;     // --levels DIR or NAME: a pack of players' levels
 };
 
 // Every argument's letters in order, case-insensitive, later ones winning:

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "board/level_format.h"
+#include "board/level_pack.h"
 #include "game/random.h"
 #include "gfx/skin.h"
 #include "platform/platform.h"
@@ -13,7 +14,10 @@ bool Board::LoadLevel(int32_t n) {
   char name[16];
   std::snprintf(name, sizeof name, "IDR_MAP%d", static_cast<int>(n));
   platform::Bytes level;
-  if (platform::FindResource("MAP", name, &level)) {
+  // A pack of players' levels replaces the game's own in play; the menu's
+  // background level is always one of ours.
+  const bool fromPack = gApp.inGame && PackLevelImage(n, &level);
+  if (fromPack || platform::FindResource("MAP", name, &level)) {
     // A level that is not ours (bad magic, or too short to hold every cell)
     // is refused before anything changes.
     if (!LevelImageUsable(level.data, level.size)) return false;
@@ -24,7 +28,7 @@ bool Board::LoadLevel(int32_t n) {
     for (int32_t y = 0; y < kSize; ++y)
       for (int32_t x = 0; x < kSize; ++x) SetCell(x, y, *src++);
   }
-  if (n == 1) {
+  if (n == 1 && !fromPack) {
     // Level 1 always gets this mutant and bomb in its top corridor, for play
     // and for the menu alike, before spawning.
     SetCell(7, 1, CellEmpty);
@@ -33,7 +37,7 @@ bool Board::LoadLevel(int32_t n) {
     SetCell(10, 1, CellBomb);
   }
   SpawnObjects();
-  ApplySkin((n - 1) % 5);
+  ApplySkin(fromPack ? PackLevelSkin(n) : (n - 1) % 5);
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "level_text.h"
+#include "board/level_text.h"
 
 #include <sstream>
 

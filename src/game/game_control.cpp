@@ -1,6 +1,7 @@
 #include "game/game_control.h"
 
 #include "app/globals.h"
+#include "board/level_pack.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 
@@ -26,7 +27,10 @@ void GameControl::StartGame(int32_t startLevel) {
 }
 
 int32_t GameControl::TimeLimitFor(int32_t n, int32_t speedPercent) {
-  const int32_t base = kLevelTimeTable[(n >= 0 && n <= 30) ? n : 0];
+  return TimeLimitForBase(kLevelTimeTable[(n >= 0 && n <= 30) ? n : 0], speedPercent);
+}
+
+int32_t GameControl::TimeLimitForBase(int32_t base, int32_t speedPercent) {
   const double t = static_cast<double>(static_cast<int32_t>(base * 1.33));
   if (speedPercent <= 0) speedPercent = 100;
   return static_cast<int32_t>(t * 100 / speedPercent);
@@ -45,7 +49,10 @@ void GameControl::StartLevel(int32_t n) {
   gMushrooms.SetGrowthInterval(30);
   if (n == 20 || n == 21) gTank.fuel += 100;
   if (n >= 1 && n <= 3) gTank.bombs += 2;
-  gBoard.timeLimit = TimeLimitFor(n, gMenu.speedPercent);
+  // A pack's level brings its own time, in the units of the game's table; the
+  // game's own levels take theirs from the table.
+  gBoard.timeLimit = PackLevelCount() > 0 ? TimeLimitForBase(gBoard.timeLimit, gMenu.speedPercent)
+                                          : TimeLimitFor(n, gMenu.speedPercent);
   timeLeft = gBoard.timeLimit;
   gStones.ClearAll();
   gBombs.ClearAll();
@@ -66,7 +73,7 @@ void GameControl::RestartLevel() {
 
 void GameControl::NextLevel() {
   level += 1;
-  if (level > 30) {
+  if (level > LastLevel()) {
     // Stays frozen; each further key shows the message afresh until Escape.
     ShowGameComplete();
     return;

@@ -40,6 +40,8 @@ class GameControl {
 
   // The level's limit in tenths of a second at the given speed.
   static int32_t TimeLimitFor(int32_t level, int32_t speedPercent);
+  // The same from a base time in the table's units.
+  static int32_t TimeLimitForBase(int32_t base, int32_t speedPercent);
 
   bool levelSelectUnlocked = false;
   bool waitingForStart = false;

@@ -1,9 +1,11 @@
 #include "settings/settings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "app/globals.h"
+#include "board/level_pack.h"
 #include "platform/platform.h"
 
 namespace {
@@ -20,12 +22,22 @@ void Validate(LoadedSettings* s) {
 }
 }  // namespace
 
+std::string ProgressValueName() {
+  if (PackLevelCount() == 0) return "clev";
+  std::string name = "clev.";
+  for (const char c : PackName())
+    name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'
+                ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                : '_';
+  return name.substr(0, 64);
+}
+
 void ApplyStoredValue(LoadedSettings* s, const char* name, const uint8_t* data, size_t size) {
   if (std::strcmp(name, "resolution") == 0)
     s->resolution = size >= 1 ? data[0] : -1;
   else if (std::strcmp(name, "speed") == 0)
     s->speed = ThreeDigits(data, size);
-  else if (std::strcmp(name, "clev") == 0)
+  else if (ProgressValueName() == name)
     s->clev = ThreeDigits(data, size);
   Validate(s);  // after every value, whatever its name
 }
@@ -62,7 +74,7 @@ void SaveSettings() {
   std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gMenu.speedPercent % 1000));
   platform::SetSettingsValue(key, "speed", reinterpret_cast<const uint8_t*>(digits), 3);
   std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gGame.levelReached % 1000));
-  platform::SetSettingsValue(key, "clev", reinterpret_cast<const uint8_t*>(digits), 3);
+  platform::SetSettingsValue(key, ProgressValueName().c_str(), reinterpret_cast<const uint8_t*>(digits), 3);
   platform::FlushSettingsKey(key);
   platform::CloseSettingsKey(key);
 }

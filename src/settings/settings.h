@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr const char* kSettingsKeyPath = "Software\\Korvane\\Gravelorn1.2";
 
@@ -20,6 +21,10 @@ struct LoadedSettings {
 };
 // Reads one value into `s` by its exact name, then validates all three.
 void ApplyStoredValue(LoadedSettings* s, const char* name, const uint8_t* data, size_t size);
+
+// The value that keeps the highest level completed: "clev" for the game's own
+// levels, "clev.NAME" for the pack NAME, so each pack has its own progress.
+std::string ProgressValueName();
 
 void LoadSettings();
 void SaveSettings();

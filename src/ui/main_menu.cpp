@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "board/board_draw.h"
+#include "board/level_pack.h"
 #include "game/random.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -19,10 +20,10 @@ void MainMenu::LevelDown() {
 
 void MainMenu::LevelUp() {
   if (gGame.levelSelectUnlocked) {
-    if (startLevel < 30) startLevel += 1;  // silently
+    if (startLevel < LastLevel()) startLevel += 1;  // silently
     return;
   }
-  if (startLevel < 30 && startLevel < gGame.levelReached + 1) {
+  if (startLevel < LastLevel() && startLevel < gGame.levelReached + 1) {
     startLevel += 1;
     PlaySoundEvent(0, 0, 0);
   }

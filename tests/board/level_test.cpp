@@ -10,7 +10,7 @@
 #include "app/globals.h"
 #include "board/level_format.h"
 #include "gfx/skin.h"
-#include "level_text.h"
+#include "board/level_text.h"
 #include "platform/headless/headless.h"
 #include "sim.h"
 

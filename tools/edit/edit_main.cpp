@@ -4,9 +4,15 @@
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,6 +132,44 @@ void Open(Ui& ui) {
   }
 }
 
+// The game beside this editor, or the one on the PATH.
+std::string GameProgram() {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.find_last_of('/') + 1) + "gravelorn";
+    if (::access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "gravelorn";
+}
+
+// Plays the level as it stands: a pack of one level in a folder of the
+// editor's own, and the game started on it in a window, beside the editor.
+void Play(Ui& ui) {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string dir = cache && *cache == '/' ? std::string(cache) : std::string(home && *home ? home : "/tmp") + "/.cache";
+  dir += "/gravelorn-edit";
+  ::mkdir(dir.c_str(), 0700);
+  dir += "/play";
+  ::mkdir(dir.c_str(), 0700);
+  LevelEditor copy = ui.doc;  // the document keeps its own file and history
+  std::string error;
+  if (!copy.Save(dir + "/level01.txt", &error)) {
+    SetStatus(ui, error);
+    return;
+  }
+  const std::string game = GameProgram();
+  const char* argv[] = {game.c_str(), "w", "--levels", dir.c_str(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, game.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    SetStatus(ui, "cannot start " + game);
+    return;
+  }
+  ui.status = "playing the level in the game";
+}
+
 void Palette(Ui& ui, const Textures& t) {
   const float atlasH = static_cast<float>(kEditorTileSize * kEditorTileCount);
   for (int32_t c = 0; c < 14; ++c) {
@@ -163,6 +207,12 @@ void Panel(Ui& ui, const Textures& t, int windowH) {
   ImGui::BeginDisabled(!ui.doc.CanRedo());
   if (ImGui::Button("Redo")) ui.doc.Redo();
   ImGui::EndDisabled();
+  ImGui::SameLine();
+  const bool sound = ui.doc.Problems(false).empty();
+  ImGui::BeginDisabled(!sound);
+  if (ImGui::Button("Play")) Play(ui);
+  ImGui::EndDisabled();
+  if (!sound && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Mend the problems first");
   ImGui::TextDisabled("%s", ui.doc.Modified() ? "changed since it was saved" : "as saved");
   ImGui::Separator();
 
@@ -328,6 +378,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::signal(SIGCHLD, SIG_IGN);  // games started with Play are not waited for
   bool running = true;
   while (running) {
     SDL_Event e;

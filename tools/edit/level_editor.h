@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level_text.h"
+#include "board/level_text.h"
 
 class LevelEditor {
  public:

@@ -1,6 +1,8 @@
 // gravelorn-level build SRC.txt OUT.map   the 716-byte level file of a source
-// gravelorn-level check FILE...           refuses levels that break the rules
+// gravelorn-level check FILE|DIR...       refuses levels (or a pack of them) that break the rules
 // gravelorn-level text FILE.map N         a level file back to its source form
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,7 +10,8 @@
 #include <string>
 
 #include "board/level_format.h"
-#include "level_text.h"
+#include "board/level_pack.h"
+#include "board/level_text.h"
 
 static bool ReadFile(const char* path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -44,6 +47,19 @@ int main(int argc, char** argv) {
   if (cmd == "check" && argc >= 3) {
     int bad = 0;
     for (int i = 2; i < argc; ++i) {
+      struct stat st;
+      if (::stat(argv[i], &st) == 0 && S_ISDIR(st.st_mode)) {
+        // A pack of players' levels: every file checked, the table's counts free.
+        std::vector<LevelText> pack;
+        std::string error;
+        if (ReadLevelPack(argv[i], &pack, &error)) {
+          std::printf("%s: a pack of %zu level(s), ok\n", argv[i], pack.size());
+        } else {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          ++bad;
+        }
+        continue;
+      }
       LevelText level;
       if (!Load(argv[i], &level)) {
         ++bad;

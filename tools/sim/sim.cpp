@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "board/level_format.h"
+#include "board/level_pack.h"
 #include "game/random.h"
 #include "gfx/screenshot.h"
 #include "platform/headless/headless.h"
@@ -107,6 +108,7 @@ int KeyCodeOf(const std::string& name) {
 
 void ResetSimWorld() {
   headless::Reset();
+  DropLevelPack();
   ResetWorld();
   // A freshly started game before its main menu: sound allowed and switched
   // on, settings at their defaults, the window shown and active.
@@ -154,6 +156,14 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
       } else if (cmd == "reached") {
         gGame.levelReached = static_cast<int32_t>(Number(w, 1, 0, 30, "level"));
         NoMore(w, 2);
+      } else if (cmd == "levels") {
+        // A pack of players' levels for the rest of the run, as `--levels DIR` gives the game.
+        if (w.size() < 2) throw ScriptError{"missing folder"};
+        NoMore(w, 2);
+        std::string dir = w[1];
+        if (dir[0] != '/' && !scriptDir.empty()) dir = scriptDir + "/" + dir;
+        std::string error;
+        if (!UseLevelPack(dir, &error)) throw ScriptError{error};
       } else if (cmd == "map") {
         const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
         if (w.size() < 3) throw ScriptError{"missing file"};

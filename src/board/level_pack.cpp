@@ -1,0 +1,167 @@
+#include "board/level_pack.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/level_format.h"
+
+namespace {
+
+struct Pack {
+  std::string name;
+  std::vector<std::vector<uint8_t>> images;  // level file images, level 1 first
+  std::vector<int32_t> skins;
+};
+Pack gPack;
+
+constexpr size_t kMaxSourceBytes = 64 * 1024;
+
+std::string FileName(int32_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level%02d.txt", static_cast<int>(n));
+  return name;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// 1: read; 0: no such file; -1: there but not readable as a level source.
+int ReadSource(const std::string& path, std::string* text, std::string* why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return 0;
+    *why = std::strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxSourceBytes)) {
+    ::close(fd);
+    *why = "not a level source (a regular file of at most 64 KiB)";
+    return -1;
+  }
+  text->clear();
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = std::strerror(errno);
+      ::close(fd);
+      return -1;
+    }
+    if (n == 0) break;
+    text->append(buf, static_cast<size_t>(n));
+    if (text->size() > kMaxSourceBytes) break;
+  }
+  ::close(fd);
+  return 1;
+}
+
+}  // namespace
+
+bool ReadLevelPack(const std::string& dir, std::vector<LevelText>* levels, std::string* error) {
+  levels->clear();
+  if (!IsFolder(dir)) {
+    *error = dir + ": not a folder of levels";
+    return false;
+  }
+  std::vector<LevelText> read;
+  for (int32_t n = 1; n <= kMaxPackLevels + 1; ++n) {
+    const std::string path = dir + "/" + FileName(n);
+    std::string text, why;
+    const int got = ReadSource(path, &text, &why);
+    if (got < 0) {
+      *error = path + ": " + why;
+      return false;
+    }
+    if (got == 0) break;
+    if (n > kMaxPackLevels) {
+      *error = path + ": a pack holds at most 30 levels";
+      return false;
+    }
+    LevelText level;
+    if (!ParseLevelText(text, &level, &why)) {
+      *error = path + ": " + why;
+      return false;
+    }
+    const std::vector<LevelProblem> problems = FindLevelProblems(level, false);
+    if (!problems.empty()) {
+      *error = path + ": " + problems.front().text;
+      return false;
+    }
+    read.push_back(level);
+  }
+  if (read.empty()) {
+    *error = dir + ": no " + FileName(1) + " (a pack is level01.txt, level02.txt, ...)";
+    return false;
+  }
+  // A file past a gap would silently never be played.
+  for (int32_t n = static_cast<int32_t>(read.size()) + 2; n <= kMaxPackLevels; ++n) {
+    const std::string path = dir + "/" + FileName(n);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+      *error = path + ": " + FileName(static_cast<int32_t>(read.size()) + 1) + " is missing before it";
+      return false;
+    }
+  }
+  *levels = std::move(read);
+  return true;
+}
+
+bool UseLevelPack(const std::string& dir, std::string* error) {
+  std::vector<LevelText> levels;
+  if (!ReadLevelPack(dir, &levels, error)) return false;
+  Pack pack;
+  std::string name = dir;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  pack.name = name.substr(name.find_last_of('/') + 1);
+  for (const LevelText& level : levels) {
+    std::vector<uint8_t> image(kLevelFileSize);
+    EncodeLevel(static_cast<uint16_t>(level.timeValue), level.rows, image.data());
+    pack.images.push_back(std::move(image));
+    pack.skins.push_back(((level.number - 1) % 5 + 5) % 5);
+  }
+  gPack = std::move(pack);
+  return true;
+}
+
+void DropLevelPack() { gPack = Pack{}; }
+
+int32_t PackLevelCount() { return static_cast<int32_t>(gPack.images.size()); }
+
+const std::string& PackName() { return gPack.name; }
+
+bool PackLevelImage(int32_t n, platform::Bytes* out) {
+  if (n < 1 || n > PackLevelCount()) return false;
+  const std::vector<uint8_t>& image = gPack.images[static_cast<size_t>(n - 1)];
+  out->data = image.data();
+  out->size = image.size();
+  return true;
+}
+
+int32_t PackLevelSkin(int32_t n) {
+  return n >= 1 && n <= PackLevelCount() ? gPack.skins[static_cast<size_t>(n - 1)] : (n - 1) % 5;
+}
+
+int32_t LastLevel() { return PackLevelCount() > 0 ? PackLevelCount() : 30; }
+
+std::string PackFolderFor(const std::string& nameOrDir) {
+  if (nameOrDir.find('/') != std::string::npos || IsFolder(nameOrDir)) return nameOrDir;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (data && *data == '/') {
+    base = data;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : ".") + "/.local/share";
+  }
+  return base + "/gravelorn/levels/" + nameOrDir;
+}
