@@ -8,6 +8,7 @@
 #include "game/game_control.h"
 #include "app/globals.h"
 #include "app/messages.h"
+#include "game/frame.h"
 #include "sim.h"
 #include "support/test_support.h"
 
@@ -385,4 +386,36 @@ TEST(StartLevel, TheTankStandsEvenWhenTheLastGameWasLeftMidStep) {
   EXPECT_EQ(Field(r.out, "tank", "x"), 1);
   EXPECT_EQ(Field(r.out, "tank", "y"), 1);
   EXPECT_NE(r.out.find("cell 2 1 3\n"), std::string::npos) << r.out;
+}
+
+TEST(FrameTime, DrawingLeadsByTheTimeNotYetSimulated) {
+  // Movers are drawn where they would stand after the real time the world has
+  // not run yet, never past the cell they are heading for, and not at all at a
+  // decision tick.
+  struct Case {
+    int32_t pendingMs, progress;
+    bool stepDone;
+    int32_t lead;
+  } cases[] = {
+      {0, 8, false, 0}, {10, 8, false, 4}, {19, 8, false, 7},  // 0.42 px/ms at 100 %
+      {19, 38, false, 2},                                      // at most to the next cell
+      {15, 45, true, 0},                                       // the step is done: they stand
+  };
+  ResetSimWorld();
+  for (const Case& c : cases) {
+    gFrame.pendingMs = c.pendingMs;
+    gFrame.stepProgress = c.progress;
+    gFrame.stepDone = c.stepDone;
+    EXPECT_EQ(LeadPixels(), c.lead) << c.pendingMs << " ms at " << c.progress;
+  }
+  // The drawing puts every mover back: a game drawn with a lead goes on as one
+  // that was not drawn at all.
+  const std::string moving = Idle(4) + "start 4\n" + kBegin + "key RIGHT\n";
+  SimResult drawnOften = RunSim(moving + "frame 5 40\nshow tank\nshow frame\n");
+  SimResult drawnRarely = RunSim(moving + "frame 20 10\nshow tank\nshow frame\n");
+  ASSERT_EQ(drawnOften.status, 0) << drawnOften.err;
+  EXPECT_EQ(Field(drawnOften.out, "tank", "x"), Field(drawnRarely.out, "tank", "x"));
+  EXPECT_EQ(Field(drawnOften.out, "tank", "ox"), Field(drawnRarely.out, "tank", "ox"));
+  EXPECT_GT(Field(drawnOften.out, "tank", "x") * 40 + Field(drawnOften.out, "tank", "ox"), 2 * 40) << "it moved";
+  EXPECT_EQ(Field(drawnOften.out, "frame", "progress"), Field(drawnRarely.out, "frame", "progress"));
 }
