@@ -227,8 +227,7 @@ namespace sdlmix {
 void SetMasterGain(float gain) { gMasterGain.store(std::max(0.0f, gain), std::memory_order_relaxed); }
 
 void DetachFromDevice() {
-  if (!gOpen || gDetached) return;
-  Mix_HookMusic(nullptr, nullptr);  // returns once the audio thread is out of the hook
+  if (gOpen && !gDetached) Mix_HookMusic(nullptr, nullptr);  // returns once the audio thread is out of the hook
   gDetached = true;
 }
 
@@ -273,8 +272,7 @@ Mixer* CreateMixer() {
   Mix_AllocateChannels(0);  // every voice is ours
   ResetLimiter(gMixer.frequency);
   gOpen = true;
-  gDetached = false;
-  Mix_HookMusic(DeviceCallback, nullptr);
+  if (!gDetached) Mix_HookMusic(DeviceCallback, nullptr);
   return &gMixer;
 }
 
@@ -286,6 +284,7 @@ void ReleaseMixer(Mixer* mixer) {
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   gOpen = false;
+  gDetached = false;
 }
 
 SoundBuffer* CreateSoundBuffer(Mixer* mixer, const SoundFormat& format, uint32_t size) {

@@ -24,8 +24,9 @@ struct BusStats {
 // can make the mix clip. 1 is the clips' own level.
 void SetMasterGain(float gain);
 
-// The device stops pulling from the bus; from now on only RenderMix advances
-// the voices. For rendering at a clock of one's own, deterministically.
+// The device stops pulling from the bus (or, called before the mixer opens,
+// never starts); until the mixer is released only RenderMix advances the
+// voices. For rendering at a clock of one's own, deterministically.
 void DetachFromDevice();
 // The mixer's frame rate (the device's); 0 when it is not open.
 int MixRate();
