@@ -158,9 +158,9 @@ TEST_F(SdlMixerBus, ThirtyExplosionsAtOnceStayUnderTheCeilingAtAnyMasterGain) {
 
 TEST_F(SdlMixerBus, AfterAChainTheLimiterLetsGo) {
   platform::PlayBuffer(engine_, true);
-  const int engineAlone = Render(500);
+  const int engineAlone = Render(1400);  // longer than the loop: its own peak
   for (platform::SoundBuffer* b : explosion_) platform::PlayBuffer(b, false);
   Render(1600);  // the explosions are over; the limiter is releasing
   Render(1000);
-  EXPECT_NEAR(Render(500), engineAlone, engineAlone / 50 + 1);  // the engine is back at its own level
+  EXPECT_NEAR(Render(1400), engineAlone, engineAlone / 50 + 1);  // the engine is back at its own level
 }
