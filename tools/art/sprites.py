@@ -319,8 +319,8 @@ def explosion_tile(frame):
     puffs = billows(X, Y, 920 + frame, 10.0)
     turb = fbm(X, Y, 10.0, 930 + frame, 4, period=P)
     centre = np.clip(1 - d / 28.0, 0, 1)  # symmetric, so both sides of an edge agree
-    heat = {2: 0.66, 3: 0.5, 4: 0.36, 5: 0.28, 6: 0.22, 7: 0.15}[frame]
-    t = heat + 0.28 * (turb - 0.5) + 0.16 * centre + 0.3 * (puffs - 0.55)
+    heat = {2: 0.56, 3: 0.45, 4: 0.36, 5: 0.28, 6: 0.22, 7: 0.15}[frame]
+    t = heat + 0.3 * (turb - 0.5) + 0.14 * centre + 0.38 * (puffs - 0.55)
     fire = ramp(t, FIRE)
     # Smoke rises on the puffs as the fire cools; it is lit, the fire glows.
     smoke_share = {2: 0.0, 3: 0.0, 4: 0.55, 5: 0.8, 6: 0.9, 7: 0.95}[frame]

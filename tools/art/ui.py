@@ -86,7 +86,7 @@ def digit(w, h, d, cap, cap_top, style, keyed=True):
     shadow = style.shadow_px[0] if style.shadow is not None else 0.0
     room = w - 2 * style.outline_px - shadow - 2.4
     nat = L.natural_width(str(d), cap)
-    hs = float(np.clip(room / nat, 0.6, 1.2 if d == 0 else 1.12))
+    hs = float(np.clip(room / nat, 0.6, 1.5 if d == 0 else 1.35))
     L.letters(sc, str(d), 0, cap_top, cap, style, hscale=hs, align="center", width=w - shadow)
     if keyed:
         return keyed_scene(sc, style.outline)
