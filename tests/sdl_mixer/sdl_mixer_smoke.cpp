@@ -1,14 +1,19 @@
 // The real mixer on SDL's dummy audio driver: the clips load into buffers,
-// play, loop, play as several copies at once, and stop.
+// play, loop, play as several copies at once, and stop; the bus keeps a chain
+// of explosions under its ceiling and leaves a single one alone.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/platform_mixer.h"
+#include "platform/sdl/sdl_mixer.h"
 #include "sound/wave.h"
 
 namespace {
@@ -82,4 +87,80 @@ TEST(SdlMixer, PlaysLoopsAndStopsOnTheDummyDriver) {
   platform::ReleaseSoundBuffer(engine);
   platform::ReleaseSoundBuffer(button);
   platform::ReleaseMixer(mixer);
+}
+
+namespace {
+
+// A mixer that only the test advances.
+class SdlMixerBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mixer_ = platform::CreateMixer();
+    ASSERT_NE(mixer_, nullptr) << SDL_GetError();
+    sdlmix::DetachFromDevice();
+    sdlmix::SetMasterGain(1.0f);
+    explosion_[0] = Load(mixer_, Clip(147));
+    engine_ = Load(mixer_, Clip(138));
+    ASSERT_NE(explosion_[0], nullptr);
+    ASSERT_NE(engine_, nullptr);
+    for (int i = 1; i < 30; ++i) explosion_[i] = platform::DuplicateSoundBuffer(mixer_, explosion_[0]);
+  }
+  void TearDown() override {
+    for (platform::SoundBuffer* b : explosion_) platform::ReleaseSoundBuffer(b);
+    platform::ReleaseSoundBuffer(engine_);
+    platform::ReleaseMixer(mixer_);
+    sdlmix::SetMasterGain(1.0f);
+  }
+  // Largest absolute output sample over the next `ms` milliseconds.
+  int Render(int ms) {
+    std::vector<int16_t> out(2 * static_cast<size_t>(sdlmix::MixRate() * ms / 1000));
+    sdlmix::RenderMix(out.data(), static_cast<int>(out.size() / 2));
+    int peak = 0;
+    for (int16_t v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+  }
+
+  platform::Mixer* mixer_ = nullptr;
+  platform::SoundBuffer* explosion_[30] = {};
+  platform::SoundBuffer* engine_ = nullptr;
+};
+
+const int kCeiling16 = static_cast<int>(std::lround(sdlmix::kCeiling * 32767.0f));
+
+}  // namespace
+
+TEST_F(SdlMixerBus, OneExplosionOverTheEngineIsNotTouched) {
+  platform::PlayBuffer(engine_, true);
+  platform::PlayBuffer(explosion_[0], false);
+  const int peak = Render(2000);
+  const sdlmix::BusStats s = sdlmix::Stats();
+  EXPECT_EQ(s.framesLimited, 0u);
+  EXPECT_EQ(s.lowestGain, 1.0f);
+  EXPECT_LT(s.peakIn, sdlmix::kCeiling);
+  // What goes out is what came in, after the headroom.
+  EXPECT_NEAR(peak, s.peakIn * 32767.0f, 1.0f);
+  EXPECT_GT(peak, 32767 / 4);
+}
+
+TEST_F(SdlMixerBus, ThirtyExplosionsAtOnceStayUnderTheCeilingAtAnyMasterGain) {
+  for (float master : {1.0f, 4.0f}) {
+    sdlmix::SetMasterGain(master);
+    platform::PlayBuffer(engine_, true);
+    for (platform::SoundBuffer* b : explosion_) platform::PlayBuffer(b, false);
+    const int peak = Render(2000);
+    EXPECT_LE(peak, kCeiling16) << "master " << master;
+    EXPECT_GT(peak, kCeiling16 * 9 / 10) << "master " << master;  // turned down to the ceiling, not below
+  }
+  EXPECT_GT(sdlmix::Stats().peakIn, 4.0f * sdlmix::kCeiling);  // the limiter had work to do
+  EXPECT_LT(sdlmix::Stats().lowestGain, 0.25f);
+}
+
+TEST_F(SdlMixerBus, AfterAChainTheLimiterLetsGo) {
+  platform::PlayBuffer(engine_, true);
+  const int engineAlone = Render(1400);  // longer than the loop: its own peak
+  for (platform::SoundBuffer* b : explosion_) platform::PlayBuffer(b, false);
+  Render(1600);  // the explosions are over; the limiter is releasing
+  Render(1000);
+  EXPECT_NEAR(Render(1400), engineAlone, engineAlone / 50 + 1);  // the engine is back at its own level
 }

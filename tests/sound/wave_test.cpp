@@ -383,7 +383,8 @@ TEST(GeneratedClips, PeakBelowFullScaleAndAudible) {
 }
 
 // The engine loops restart without a click: the step from the last sample back to the first is
-// no bigger than a few typical steps inside the loop, and the level either side is alike.
+// no bigger than a few typical steps inside the loop, the level either side is alike, and the
+// loop begins at an upward zero crossing.
 TEST(GeneratedClips, EngineLoopsJoinSmoothly) {
   for (int number : {138, 139, 140, 141}) {
     SCOPED_TRACE("#" + std::to_string(number));
@@ -396,6 +397,11 @@ TEST(GeneratedClips, EngineLoopsJoinSmoothly) {
     for (size_t i = 1; i < x.size(); ++i) steps += std::abs(x[i] - x[i - 1]);
     const double typical = steps / static_cast<double>(x.size() - 1);
     EXPECT_LE(std::abs(x.front() - x.back()), 4 * typical);
+    // It starts on a zero crossing: a restart from the top, after a stop, does not click either.
+    EXPECT_LE(std::abs(x.front()), 256) << "first sample";
+    EXPECT_LE(std::abs(x.back()), 256) << "last sample";
+    EXPECT_LE(x.back(), 0);
+    EXPECT_GE(x.front(), 0);
 
     auto rms = [&](size_t from, size_t count) {
       double sum = 0;

@@ -177,8 +177,12 @@ def colour_histogram(a, bins=4):
     return h / h.sum()
 
 
+def pixel_luminance(a):
+    return a.astype(float) @ np.array([0.299, 0.587, 0.114])
+
+
 def luminance(a):
-    return float((a.astype(float) @ np.array([0.299, 0.587, 0.114])).mean())
+    return float(pixel_luminance(a).mean())
 
 
 def check_promises(sheets, problems):
@@ -188,6 +192,23 @@ def check_promises(sheets, problems):
         if not (t23[:, 1:] == t29[:, :-1]).all() or not black(t23[:, :1]).all() \
                 or not black(t29[:, -1:]).all():
             problems.append("SPRITES_BMP tile 23: got a picture that is not tile 29 moved one pixel right")
+        # The fireball: a white-hot flash first, then fire that fills its cell and runs on
+        # across the cell's edges into the blasts beside it.
+        flash = crop(sp, layout.tile_rect(layout.BLAST_FLASH))
+        smoke = [crop(sp, layout.tile_rect(i)) for i in layout.WISP_TILES]
+        lit = pixel_luminance(flash[~black(flash)])
+        smoky = max(pixel_luminance(t[~black(t)]).mean() for t in smoke)
+        if lit.size == 0 or lit.max() < 250 or lit.mean() < smoky + 60:
+            problems.append("SPRITES_BMP tile %d: got a flash no brighter than the smoke, expected it white-hot"
+                            % layout.BLAST_FLASH)
+        for i in layout.BLAST_FIRE:
+            t = crop(sp, layout.tile_rect(i))
+            if black(t).any():
+                problems.append("SPRITES_BMP tile %d: got see-through pixels, expected fire out to the cell's "
+                                "edges" % i)
+            elif seam_ratio(np.tile(t, (2, 2, 1))) > 1.8:
+                problems.append("SPRITES_BMP tile %d: got fire that steps at the cell's edges, expected it to run "
+                                "on into the blasts beside it" % i)
     for sheet, name, cut in layout.WORD_SPLITS:
         img = sheets.get(sheet)
         if img is None:
@@ -212,6 +233,10 @@ def check_promises(sheets, problems):
             if luminance(cells[layout.SKIN_GROUND]) > luminance(block) - 20:
                 problems.append("SKINS_BMP skin %d: got empty ground about as bright as the earth, "
                                 "expected dug-out ground clearly darker" % s)
+            stones = np.concatenate([cells[c][~black(cells[c])] for c in layout.SKIN_STONES])
+            if np.linalg.norm(stones.mean(axis=0) - block.reshape(-1, 3).mean(axis=0)) < 45:
+                problems.append("SKINS_BMP skin %d: got stones close to the colour of the earth, expected them "
+                                "to stand out" % s)
             masks = [~black(cells[c]) for c in layout.SKIN_STONES]
             for i in range(4):
                 for j in range(i + 1, 4):

@@ -7,6 +7,7 @@ Kinds:
   black   all pure black (a cell the skins paint over, a black panel patch)
   solid   drawn opaque and filling its rectangle: no pure-black pixel anywhere
   sprite  keyed on black: black around it, no pure-black hole inside it
+  wisps   keyed on black, see-through anywhere (smoke and embers); only not empty
   text    keyed letters: black around them; only letter counters may be enclosed
   icon    drawn opaque on the black panel column: black border, a picture inside
   frame   a menu frame piece, composed opaque and then shown keyed
@@ -48,6 +49,9 @@ class Pic:
 TILE_COUNT = 45
 SKINNED_TILES = [12, 13, 14, 16, 17, 18, 19, 20, 24, 25, 26, 27, 40, 41, 42, 43, 44]
 SOLID_TILES = [21]  # the bomb box is drawn opaque straight from the sheet
+WISP_TILES = [36, 37, 38, 39]  # a blast going up in smoke: the ground shows through
+BLAST_FLASH = 32               # the first picture of every blast
+BLAST_FIRE = [34, 35]          # fire filling the cell, joining the blasts beside it
 
 
 def tile_rect(i):
@@ -73,7 +77,8 @@ for _i in range(32, 40):
 def sprites_pics():
     pics = []
     for i in range(TILE_COUNT):
-        kind = "black" if i in SKINNED_TILES else "solid" if i in SOLID_TILES else "sprite"
+        kind = ("black" if i in SKINNED_TILES else "solid" if i in SOLID_TILES
+                else "wisps" if i in WISP_TILES else "sprite")
         pics.append(Pic("tile %d" % i, tile_rect(i), kind))
     # The three cells after tile 44 hold nothing.
     for i in range(TILE_COUNT, 48):

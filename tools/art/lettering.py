@@ -1,14 +1,27 @@
-"""Bold lettering: glyph masks from DejaVu Sans Bold, lit as raised, outlined letters."""
+"""The game's own lettering: a heavy, chamfered display face drawn from strokes, lit as raised,
+outlined letters.
+
+Every glyph is a set of centre lines in cap-height units (0 at the cap top, 1 at the baseline)
+traced with an octagonal pen, so straight, slanted and cut-off corners all share one weight and
+the letters look machined rather than typeset. DejaVu is only used for the labels of the
+contact sheet, which is documentation, not game art.
+"""
 import os
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image
 
 from render import box_blur, dilate, ramp, rgb, shift
 
 FONT_DIRS = ["/usr/share/fonts/truetype/dejavu"]
 BOLD = "DejaVuSans-Bold.ttf"
-REF_SIZE = 240
+
+CAP = 200            # raster size of one cap height when a word is first drawn
+WEIGHT = 0.2         # stroke width, in cap heights
+CHAMFER = 0.2        # how far a cut corner reaches along each side
+GAP = 0.13           # room between the ink of neighbouring letters
+SPACE = 0.34         # advance of a space
+OVERSHOOT = 0.12     # rows kept above and below the cap band
 
 
 def font_path(name=BOLD):
@@ -19,49 +32,147 @@ def font_path(name=BOLD):
     raise SystemExit("font %s not found: install the Debian package fonts-dejavu-core" % name)
 
 
-_fonts = {}
+def _glyphs():
+    h = WEIGHT / 2
+    y0, y1, ym = h, 1 - h, 0.5
+    c = CHAMFER
+    g = {}
+
+    def glyph(ch, width, *paths):
+        g[ch] = (width, [list(p) for p in paths])
+
+    def box(x0, x1, top, bottom, k=c):
+        """A closed octagon: the cut-cornered bowl of O, D, 0 and 8."""
+        return [(x0 + k, top), (x1 - k, top), (x1, top + k), (x1, bottom - k), (x1 - k, bottom),
+                (x0 + k, bottom), (x0, bottom - k), (x0, top + k), (x0 + k, top)]
+
+    def X(width):
+        return h, width - h, width / 2
+
+    x0, x1, xm = X(0.8)
+    glyph("A", 0.8, [(x0, y1), (x0, y0 + c), (x0 + c, y0), (x1 - c, y0), (x1, y0 + c), (x1, y1)],
+          [(x0, 0.57), (x1, 0.57)])
+    x0, x1, xm = X(0.76)
+    glyph("B", 0.76, [(x0, y1), (x0, y0), (x1 - c - 0.05, y0), (x1 - 0.05, y0 + c), (x1 - 0.05, ym - 0.1),
+                      (x1 - 0.15, ym)],
+          [(x0, ym), (x1 - c, ym), (x1, ym + c), (x1, y1 - c), (x1 - c, y1), (x0, y1)])
+    x0, x1, xm = X(0.74)
+    glyph("C", 0.74, [(x1, y0), (x0 + c, y0), (x0, y0 + c), (x0, y1 - c), (x0 + c, y1), (x1, y1)])
+    x0, x1, xm = X(0.8)
+    glyph("D", 0.8, [(x0, y0), (x1 - c, y0), (x1, y0 + c), (x1, y1 - c), (x1 - c, y1), (x0, y1), (x0, y0)])
+    x0, x1, xm = X(0.68)
+    glyph("E", 0.68, [(x1, y0), (x0, y0), (x0, y1), (x1, y1)], [(x0, ym), (x1 - 0.1, ym)])
+    glyph("F", 0.66, [(x1, y0), (x0, y0), (x0, y1)], [(x0, ym), (x1 - 0.1, ym)])
+    x0, x1, xm = X(0.8)
+    glyph("G", 0.8, [(x1, y0), (x0 + c, y0), (x0, y0 + c), (x0, y1 - c), (x0 + c, y1), (x1, y1), (x1, 0.54),
+                     (xm, 0.54)])
+    glyph("H", 0.8, [(x0, y0), (x0, y1)], [(x1, y0), (x1, y1)], [(x0, ym), (x1, ym)])
+    glyph("I", 2 * h, [(h, y0), (h, y1)])
+    x0, x1, xm = X(0.64)
+    glyph("L", 0.64, [(x0, y0), (x0, y1), (x1, y1)])
+    x0, x1, xm = X(0.98)
+    glyph("M", 0.98, [(x0, y1), (x0, y0), (xm, 0.6), (x1, y0), (x1, y1)])
+    x0, x1, xm = X(0.82)
+    glyph("N", 0.82, [(x0, y1), (x0, y0), (x1, y1), (x1, y0)])
+    glyph("O", 0.82, box(x0, x1, y0, y1))
+    x0, x1, xm = X(0.74)
+    glyph("P", 0.74, [(x0, y1), (x0, y0), (x1 - c, y0), (x1, y0 + c), (x1, 0.55 - 0.14), (x1 - 0.14, 0.55),
+                      (x0, 0.55)])
+    x0, x1, xm = X(0.78)
+    glyph("R", 0.78, [(x0, y1), (x0, y0), (x1 - c, y0), (x1, y0 + c), (x1, 0.55 - 0.14), (x1 - 0.14, 0.55),
+                      (x0, 0.55)], [(x0 + 0.3, 0.55), (x1, y1)])
+    x0, x1, xm = X(0.74)
+    glyph("S", 0.74, [(x1, y0), (x0 + c, y0), (x0, y0 + c), (x0, ym - 0.1), (x0 + 0.1, ym), (x1 - 0.1, ym),
+                      (x1, ym + 0.1), (x1, y1 - c), (x1 - c, y1), (x0, y1)])
+    x0, x1, xm = X(0.76)
+    glyph("T", 0.76, [(x0, y0), (x1, y0)], [(xm, y0), (xm, y1)])
+    x0, x1, xm = X(0.8)
+    glyph("U", 0.8, [(x0, y0), (x0, y1 - c), (x0 + c, y1), (x1 - c, y1), (x1, y1 - c), (x1, y0)])
+    x0, x1, xm = X(0.84)
+    glyph("V", 0.84, [(x0, y0), (x0, 0.45), (xm, y1), (x1, 0.45), (x1, y0)])
+    x0, x1, xm = X(0.8)
+    glyph("X", 0.8, [(x0, y0), (x1, y1)], [(x0, y1), (x1, y0)])
+    x0, x1, xm = X(0.82)
+    glyph("Y", 0.82, [(x0, y0), (x0, 0.26), (xm, 0.56), (x1, 0.26), (x1, y0)], [(xm, 0.56), (xm, y1)])
+    glyph("!", 2 * h, [(h, y0), (h, 0.6)], [(h, y1 - 0.03), (h, y1)])
+    x0, x1, xm = X(0.92)
+    glyph("%", 0.92, box(x0, x0 + 0.3, y0, y0 + 0.3, 0.1), box(x1 - 0.3, x1, y1 - 0.3, y1, 0.1),
+          [(x1 - 0.06, y0), (x0 + 0.06, y1)])
+    # Digits: one width but for 1, like a counter's.
+    x0, x1, xm = X(0.72)
+    glyph("0", 0.72, box(x0, x1, y0, y1))
+    glyph("1", 0.5, [(h, 0.3), (0.5 - h, y0), (0.5 - h, y1)])
+    glyph("2", 0.72, [(x0, y0), (x1 - c, y0), (x1, y0 + c), (x1, 0.42), (x0, 0.8), (x0, y1), (x1, y1)])
+    glyph("3", 0.72, [(x0, y0), (x1 - c, y0), (x1, y0 + c), (x1, ym - 0.1), (x1 - 0.1, ym), (x0 + 0.14, ym)],
+          [(x1 - 0.1, ym), (x1, ym + 0.1), (x1, y1 - c), (x1 - c, y1), (x0, y1)])
+    glyph("4", 0.72, [(x1 - 0.08, y1), (x1 - 0.08, y0), (x0, 0.66), (x1, 0.66)])
+    glyph("5", 0.72, [(x1, y0), (x0, y0), (x0, 0.47), (x1 - c, 0.47), (x1, 0.47 + c), (x1, y1 - c),
+                      (x1 - c, y1), (x0, y1)])
+    glyph("6", 0.72, [(x1, y0), (x0 + c, y0), (x0, y0 + c), (x0, y1 - c), (x0 + c, y1), (x1 - c, y1),
+                      (x1, y1 - c), (x1, 0.5 + 0.12), (x1 - 0.12, 0.5), (x0, 0.5)])
+    glyph("7", 0.72, [(x0, y0), (x1, y0), (x1, y0 + 0.14), (x0 + 0.2, y1)])
+    glyph("8", 0.72, [(x0 + 0.1, ym), (x0, ym - 0.1), (x0, y0 + c), (x0 + c, y0), (x1 - c, y0), (x1, y0 + c),
+                      (x1, ym - 0.1), (x1 - 0.1, ym), (x0 + 0.1, ym), (x0, ym + 0.1), (x0, y1 - c),
+                      (x0 + c, y1), (x1 - c, y1), (x1, y1 - c), (x1, ym + 0.1), (x1 - 0.1, ym)])
+    glyph("9", 0.72, [(x0, y1), (x1 - c, y1), (x1, y1 - c), (x1, y0 + c), (x1 - c, y0), (x0 + c, y0),
+                      (x0, y0 + c), (x0, 0.5 - 0.12), (x0 + 0.12, 0.5), (x1, 0.5)])
+    return g
 
 
-def font(size=REF_SIZE, name=BOLD):
-    key = (name, size)
-    if key not in _fonts:
-        _fonts[key] = ImageFont.truetype(font_path(name), size)
-    return _fonts[key]
+GLYPHS = _glyphs()
+
+
+def advance(ch):
+    return SPACE if ch == " " else GLYPHS[ch][0] + GAP
+
+
+def _pen_distance(X, Y, ax, ay, bx, by):
+    """Distance from a segment measured with an octagonal pen (in its own units)."""
+    px, py = X - ax, Y - ay
+    dx, dy = bx - ax, by - ay
+    t = np.clip((px * dx + py * dy) / max(dx * dx + dy * dy, 1e-12), 0, 1)
+    ox, oy = np.abs(px - dx * t), np.abs(py - dy * t)
+    return np.maximum(np.maximum(ox, oy), (ox + oy) * np.sqrt(0.5))
 
 
 def cap_metrics():
-    f = font()
-    l, t, r, b = f.getbbox("H")
-    return t, b - t
+    return 0, CAP
 
 
 def word_mask(text, track=0.0):
-    """Glyph coverage of `text` at the reference size, cropped to the ink horizontally and to
-    the cap band (with room for overshoot) vertically. Returns (mask float 0..1, cap top row)."""
-    f = font()
-    cap_top, cap_h = cap_metrics()
-    pad = int(0.12 * cap_h)
-    width = int(f.getlength(text) + len(text) * track * REF_SIZE + REF_SIZE)
-    img = Image.new("L", (width, REF_SIZE * 2), 0)
-    d = ImageDraw.Draw(img)
-    x = REF_SIZE // 4
+    """Coverage of `text` drawn at CAP pixels per cap height, cropped to the ink horizontally and
+    to the cap band with room for overshoot vertically. Returns (mask float 0..1, rows above the
+    cap top)."""
+    pad = int(round(OVERSHOOT * CAP))
+    width = sum(advance(ch) + track for ch in text)
+    W = int(np.ceil(width * CAP)) + 2 * pad
+    H = CAP + 2 * pad
+    ys = (np.arange(H) + 0.5 - pad) / CAP
+    a = np.zeros((H, W))
+    x = 0.0
     for ch in text:
-        d.text((x, REF_SIZE // 2), ch, font=f, fill=255)
-        x += f.getlength(ch) + track * REF_SIZE
-    a = np.asarray(img, float) / 255.0
-    top = REF_SIZE // 2 + cap_top - pad
-    a = a[top: top + cap_h + 2 * pad]
+        if ch != " ":
+            w, paths = GLYPHS[ch]
+            l = int(np.floor(x * CAP)) + pad - 2
+            r = min(W, int(np.ceil((x + w) * CAP)) + pad + 2)
+            xs = (np.arange(l, r) + 0.5 - pad) / CAP - x
+            gx, gy = np.meshgrid(xs, ys)
+            d = np.full(gx.shape, 1e9)
+            for path in paths:
+                for (ax, ay), (bx, by) in zip(path[:-1], path[1:]):
+                    d = np.minimum(d, _pen_distance(gx, gy, ax, ay, bx, by))
+            cov = np.clip((WEIGHT / 2 - d) * CAP + 0.5, 0, 1)
+            a[:, l:r] = np.maximum(a[:, l:r], cov)
+        x += advance(ch) + track
     cols = np.nonzero(a.max(axis=0) > 0)[0]
-    a = a[:, cols[0]: cols[-1] + 1]
-    return a, pad
+    return a[:, cols[0]: cols[-1] + 1], pad
 
 
 def scaled_mask(text, cap_px, ss, hscale=1.0, track=0.0):
     """Glyph coverage at ss times sheet size whose capitals are cap_px sheet pixels high.
     Returns (mask, offset of the cap top in mask rows)."""
     a, pad = word_mask(text, track)
-    cap_h = cap_metrics()[1]
-    s = cap_px * ss / cap_h
+    s = cap_px * ss / CAP
     h = max(1, int(round(a.shape[0] * s)))
     w = max(1, int(round(a.shape[1] * s * hscale)))
     img = Image.fromarray(np.round(a * 255).astype(np.uint8)).resize((w, h), Image.LANCZOS)
@@ -70,7 +181,7 @@ def scaled_mask(text, cap_px, ss, hscale=1.0, track=0.0):
 
 def natural_width(text, cap_px, track=0.0):
     a, _ = word_mask(text, track)
-    return a.shape[1] * cap_px / cap_metrics()[1]
+    return a.shape[1] * cap_px / CAP
 
 
 class Style:

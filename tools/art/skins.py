@@ -58,18 +58,23 @@ def earth_loam():
 def earth_sand():
     sc = periodic(P)
     X, Y = sc.X, sc.Y
+    # Two systems of small wind ripples (each wave number whole per 80 pixels, so the block
+    # still tiles), bent by the wind and fading in and out in patches: no stripe, blotch or
+    # pebble stands out enough for the eye to find the block repeating across the board.
     warp = fbm(X, Y, 20, 2001, 3, P)
-    # Wind ripples: periodic in 80 because both wave numbers are whole per 80 pixels.
-    ripple = np.sin(2 * np.pi * (3 * X + 8 * Y) / P + 5.0 * warp)
-    n = fbm(X, Y, 16, 2002, 4, P)
+    warp2 = fbm(X, Y, 16, 2005, 3, P)
+    patch = np.clip((fbm(X, Y, 20, 2006, 3, P) - 0.3) * 2.2, 0, 1)
+    ripple = patch * np.sin(2 * np.pi * (2 * X + 11 * Y) / P + 9.0 * warp) \
+        + (1 - patch) * 0.7 * np.sin(2 * np.pi * (-3 * X + 10 * Y) / P + 8.0 * warp2)
+    n = fbm(X, Y, 10, 2002, 4, P)
     grain = value_noise(X, Y, 0.5, 2003, P)
-    z = 1.1 * ripple + 2.0 * n
-    alb = ramp(n + 0.1 * ripple, [(0.1, rgb(200, 150, 74)), (0.5, rgb(228, 186, 104)),
-                                  (0.9, rgb(246, 214, 140))])
-    alb = alb * (0.9 + 0.18 * grain)[..., None]
+    z = 0.45 * ripple + 1.0 * n
+    alb = ramp(0.5 + 0.55 * (n - 0.5) + 0.05 * ripple,
+               [(0.2, rgb(212, 164, 90)), (0.5, rgb(230, 188, 110)), (0.8, rgb(242, 206, 134))])
+    alb = alb * (0.92 + 0.14 * grain)[..., None]
     sc.put(np.ones_like(X, bool), alb, z=z, gloss=0.1, shine=12)
-    m, zp, r = pebbles(X, Y, 10, 2004, P, 0.22, 0.8, 1.6)
-    sc.put(m, ramp(r, [(0, rgb(170, 110, 60)), (1, rgb(210, 160, 110))]), z=z + zp, gloss=0.2)
+    m, zp, r = pebbles(X, Y, 6, 2004, P, 0.12, 0.45, 0.9)
+    sc.put(m, ramp(r, [(0, rgb(184, 130, 76)), (1, rgb(214, 170, 120))]), z=z + zp, gloss=0.2)
     return sc
 
 
@@ -91,19 +96,21 @@ def earth_snow():
 def earth_ash():
     sc = periodic(P)
     X, Y = sc.X, sc.Y
-    n = fbm(X, Y, 20, 4001, 5, P)
-    f1, f2, idx = worley(X, Y, 13, 4002, P)
-    crack = np.clip(1 - (f2 - f1) / 1.8, 0, 1)
-    heat = crack * (0.55 + 0.45 * fbm(X, Y, 10, 4003, 3, P))
-    z = 3.0 * n + 2.2 * np.clip(f1 / 9, 0, 1) - 2.4 * crack
-    fine = fbm(X, Y, 2.0, 4004, 2, P)
-    alb = ramp(n, [(0.2, rgb(40, 40, 48)), (0.55, rgb(70, 68, 78)), (0.9, rgb(100, 98, 108))])
-    alb = alb * (0.82 + 0.3 * fine)[..., None] * (1 - 0.6 * crack)[..., None]
-    glow = ramp(heat, [(0.0, rgb(0, 0, 0)), (0.35, rgb(120, 20, 0)), (0.7, rgb(255, 110, 10)),
-                       (1.0, rgb(255, 220, 100))])
-    sc.put(np.ones_like(X, bool), alb, z=z, gloss=0.1, glow=glow)
-    m, zp, r = pebbles(X, Y, 8, 4005, P, 0.25, 0.8, 1.6)
-    sc.put(m & (crack < 0.3), rgb(40, 36, 38), z=z + zp, gloss=0.5, shine=30)
+    # Pale, soft volcanic ash in low drifts, strewn with dark cinders; here and there a speck
+    # still glows. Calm, so that the dark basalt stones and the glowing ground stand out.
+    n = fbm(X, Y, 14, 4001, 5, P)
+    drift = fbm(X, Y, 26, 4002, 2, P)
+    fine = fbm(X, Y, 1.5, 4004, 2, P)
+    z = 1.6 * n + 1.4 * drift
+    alb = ramp(0.5 + 0.6 * (n - 0.5) + 0.3 * (drift - 0.5),
+               [(0.15, rgb(102, 92, 88)), (0.5, rgb(134, 122, 114)), (0.85, rgb(162, 150, 138))])
+    alb = alb * (0.88 + 0.2 * fine)[..., None] * (0.86 + 0.2 * drift)[..., None]
+    sc.put(np.ones_like(X, bool), alb, z=z, gloss=0.06)
+    m, zp, r = pebbles(X, Y, 5, 4005, P, 0.2, 0.45, 1.0)
+    sc.put(m, ramp(r, [(0, rgb(44, 40, 42)), (1, rgb(74, 66, 64))]), z=z + zp, gloss=0.4, shine=30)
+    e, ze, re = pebbles(X, Y, 9, 4006, P, 0.12, 0.3, 0.55)
+    sc.put(e, ramp(re, [(0, rgb(200, 70, 10)), (1, rgb(255, 170, 60))]), z=z + ze, flat=0.6,
+           glow=rgb(120, 40, 0))
     return sc
 
 
@@ -262,20 +269,21 @@ def tex_ice(sc, look, u, v):
 
 
 def tex_basalt(sc, look, u, v):
+    # Glassy black basalt: darker than the ash it lies in, with a bright sheen on top and the
+    # lava below lighting its underside red, so every stone reads at a glance.
     X, Y = sc.X, sc.Y
     seed = 6400 + 10 * look
     n = fbm(X, Y, 8, seed, 4)
     m_f1, _, idx = worley(X, Y, 2.6, seed + 1)
-    pit = (m_f1 < 0.55 + 0.4 * hash01(idx, 1, seed)) & (hash01(idx, 2, seed) < 0.35)
-    base = [rgb(92, 90, 96), rgb(106, 100, 100), rgb(84, 84, 94), rgb(100, 94, 88)][look]
+    pit = (m_f1 < 0.5 + 0.35 * hash01(idx, 1, seed)) & (hash01(idx, 2, seed) < 0.25)
+    base = [rgb(52, 50, 60), rgb(62, 56, 58), rgb(46, 48, 60), rgb(58, 52, 50)][look]
     alb = base * (0.8 + 0.45 * n)[..., None]
-    alb = np.where(pit[..., None], alb * 0.5, alb)
-    # The lava below lights the underside.
+    alb = np.where(pit[..., None], alb * 0.55, alb)
     s = STONE_SHAPES[look]
-    low = np.clip(v / s["ry"], 0, 1) ** 2
-    glow = rgb(110, 30, 0) * low[..., None]
-    bump = 0.9 * n - 0.8 * pit
-    return alb, bump, 0.35, 24.0, glow
+    low = np.clip(v / s["ry"], 0, 1) ** 1.5
+    glow = rgb(150, 40, 0) * low[..., None]
+    bump = 0.7 * n - 0.7 * pit
+    return alb, bump, 0.45, 30.0, glow
 
 
 def tex_granite_pink(sc, look, u, v):

@@ -5,8 +5,8 @@ light stays in the upper left whichever way they face.
 """
 import numpy as np
 
-from render import (Rand, Scene, bevel, dome, fbm, keyed, model_scene, ramp, rgb, sd_box, sd_circle,
-                    sd_ellipse, sd_polygon, sd_segment, solid)
+from render import (Rand, Scene, bevel, dome, fbm, hash01, keyed, model_scene, ramp, rgb, sd_box, sd_circle,
+                    sd_ellipse, sd_polygon, sd_segment, solid, worley)
 import lettering
 
 # Quarter turns (counter-clockwise) from facing right to facing left, up, right, down.
@@ -151,41 +151,57 @@ def yellow_tiles():
     return [render_keyed(base.rotated(TURNS[d])) for d in range(4)]
 
 
-# --- purple mutant: a wedge on wheels ----------------------------------------------------------
+# --- purple mutant: a horned wedge with one glaring eye and a grin of teeth -------------------
 
 def purple_scene(w=40, h=40, cx=20, cy=20, scale=1.0):
     sc = Scene(w, h)
     u = (sc.X - cx) / scale
     v = (sc.Y - cy) / scale
-    # Four fat wheels, one at each corner.
-    for wx in (-10.0, 9.0):
+    # Six stubby clawed legs, three a side, scuttling under the wedge.
+    for lx, spread in ((-9.0, -1.5), (-1.0, 0.0), (7.0, 1.5)):
         for side in (-1, 1):
-            sdw = sd_box(u, v, wx, side * 14.0, 5.0, 3.6, 2.2)
-            tread = 0.5 + 0.5 * np.cos(u * 2 * np.pi / 2.2)
-            alb = rgb(50, 46, 56) * (0.8 + 0.35 * tread)[..., None]
-            sc.put(sdw < 0, alb, z=(bevel(sdw, 2.0, 5.0) + 0.5 * tread) * scale, gloss=0.3)
-            sdh = sd_circle(u, v, wx, side * 16.6, 1.5)
-            sc.put(sdh < 0, rgb(200, 200, 210), z=(5.6 + dome(sdh, 1.5, 0.6)) * scale, gloss=0.9, shine=40)
-    # The wedge: low and narrow at the front, high and broad at the back.
-    pts = [(-15.5, -12.0), (-9, -12.8), (11, -8.0), (17.5, -2.5), (17.5, 2.5), (11, 8.0), (-9, 12.8), (-15.5, 12.0)]
-    sd = sd_polygon(u, v, pts)
-    slope = np.clip((17.5 - u) / 33.0, 0, 1)
-    z = 2.5 + (2.0 + slope * 10.0) * np.clip(-sd / 5.0, 0, 1) ** 0.6
-    shade = ramp(slope, [(0.0, rgb(255, 120, 230)), (1.0, rgb(176, 40, 190))])
-    n = fbm(sc.X, sc.Y, 4.0, 41, 3)
-    sc.put(sd < 0, shade * (0.92 + 0.14 * n)[..., None], z=z * scale, gloss=0.7, shine=30)
-    # A ridge along the top of the wedge.
-    sdr = sd_segment(u, v, -13.0, 0.0, 13.0, 0.0, 1.4)
-    zr = 2.5 + np.clip((17.5 - u) / 33.0, 0, 1) * 11.0
-    sc.put(sdr < 0, rgb(240, 160, 250), z=(zr + dome(sdr, 1.4, 1.2)) * scale, gloss=0.9, shine=40)
-    # Angry slit eyes near the front edge, glowing.
+            sdl = sd_segment(u, v, lx, side * 8.0, lx + spread, side * 15.2, 1.7)
+            sc.put(sdl < 0, rgb(88, 30, 96), z=(1.0 + dome(sdl, 1.7, 1.6)) * scale, gloss=0.5, shine=30)
+            sdc = sd_circle(u, v, lx + spread * 1.1, side * 15.8, 1.1)
+            sc.put(sdc < 0, rgb(236, 214, 120), z=(1.6 + dome(sdc, 1.1, 0.6)) * scale, gloss=0.6)
+    # The wedge: narrow at the snout, broad and high at the back, rounded off.
+    pts = [(-15.0, -10.0), (-8, -11.8), (9, -8.4), (16.5, -3.4), (16.5, 3.4), (9, 8.4), (-8, 11.8), (-15.0, 10.0)]
+    sd = sd_polygon(u, v, pts) - 0.8
+    slope = np.clip((17.0 - u) / 32.0, 0, 1)
+    z = 2.5 + (3.0 + slope * 9.0) * np.clip(-sd / 5.5, 0, 1) ** 0.6
+    n = fbm(sc.X, sc.Y, 3.0, 41, 3)
+    skin = ramp(slope, [(0.0, rgb(236, 112, 232)), (0.55, rgb(184, 58, 200)), (1.0, rgb(120, 32, 150))])
+    sc.put(sd < 0, skin * (0.9 + 0.16 * n)[..., None], z=z * scale, gloss=0.6, shine=26)
+    # Two plates across the back, each edged darker, like a beetle's.
+    for px in (-10.5, -4.5):
+        band = np.abs(u - px + 0.09 * v * v) < 0.6
+        sc.put(band & (sd < -1.5), rgb(104, 24, 128), z=(z - 0.3) * scale, gloss=0.4)
+    # Feelers on the snout, with glowing knobs.
     for side in (-1, 1):
-        sde = sd_segment(u, v, 9.5, side * 2.6, 12.5, side * 5.6, 1.2)
-        sc.put(sde < 0, rgb(255, 255, 140), z=(z + 0.3) * scale, glow=rgb(120, 120, 20), gloss=0.4)
-    # Exhaust pipes at the back.
-    for side in (-1, 1):
-        sdp = sd_circle(u, v, -14.0, side * 6.0, 1.6)
-        sc.put(sdp < 0, rgb(80, 70, 80), z=(z + 0.8) * scale, gloss=0.8, shine=40)
+        sdf = sd_segment(u, v, 13.0, side * 3.0, 17.8, side * 7.4, 0.8)
+        sc.put(sdf < 0, rgb(160, 50, 170), z=(z + 0.8) * scale, gloss=0.7, shine=40)
+        sdk = sd_circle(u, v, 18.0, side * 7.8, 1.4)
+        sc.put(sdk < 0, rgb(250, 250, 140), z=(6.0 + dome(sdk, 1.4, 1.0)) * scale, gloss=0.9, shine=50,
+               glow=rgb(90, 90, 20))
+    # One big glaring eye: a yellow-green iris with a slit pupil, under a heavy frowning brow.
+    ex, ey, er = 3.6, 0.0, 5.3
+    sde = sd_circle(u, v, ex, ey, er)
+    ze = z + dome(sde, er, 2.4)
+    sc.put(sde < 0, rgb(252, 250, 236), z=ze * scale, gloss=0.9, shine=60)
+    sdi = sd_circle(u, v, ex + 1.3, ey, 3.0)
+    iris = ramp(np.hypot(u - ex - 1.3, v - ey) / 3.0, [(0.0, rgb(250, 255, 120)), (1.0, rgb(70, 170, 20))])
+    sc.put(sdi < 0, iris, z=ze * scale, gloss=1.0, shine=70, glow=rgb(30, 50, 0))
+    sdp = sd_ellipse(u, v, ex + 1.7, ey, 0.9, 2.4)
+    sc.put(sdp < 0, rgb(20, 10, 24), z=ze * scale, gloss=1.0, shine=70)
+    brow = (sde < 0.9) & (u - ex < -2.6 + 0.22 * np.abs(v - ey) ** 1.3)
+    sc.put(brow & (sd < 0), rgb(110, 26, 130), z=(ze + 0.9) * scale, gloss=0.6, shine=30)
+    # A wide grin across the snout, its corners turned back, with a row of teeth.
+    curve = u + 0.09 * v * v
+    mouth = (np.abs(curve - 12.4) < 1.7) & (np.abs(v) < 6.6) & (sd < -0.3)
+    sc.put(mouth, rgb(80, 8, 26), z=(z - 0.6) * scale, gloss=0.3, flat=0.4)
+    tooth = 1.0 - np.abs(((v + 7.0) % 2.2) / 1.1 - 1.0)  # a zigzag of points
+    teeth = mouth & (curve < 11.0 + 1.5 * tooth) & (np.abs(v) < 5.8)
+    sc.put(teeth, rgb(255, 252, 236), z=(z - 0.2) * scale, gloss=0.6, flat=0.5)
     return sc
 
 
@@ -241,48 +257,92 @@ def mushroom_tiles():
 
 # --- explosions --------------------------------------------------------------------------------
 
+P = 40.0  # the tile's period: full frames repeat across the cell edge, so neighbours join up
+
+FIRE = [(0.0, rgb(70, 14, 8)), (0.2, rgb(150, 28, 6)), (0.38, rgb(214, 64, 8)), (0.55, rgb(248, 130, 18)),
+        (0.72, rgb(255, 196, 50)), (0.88, rgb(255, 240, 150)), (1.0, rgb(255, 255, 236))]
+
+
+def billows(X, Y, seed, cell=10.0):
+    """Heights of rolling puffs that repeat every 40 pixels: inverted cellular noise plus detail."""
+    f1, f2, _ = worley(X, Y, cell, seed, period=P, jitter=0.8)
+    puff = np.clip(1.0 - f1 / (cell * 0.75), 0, 1) ** 0.7
+    return puff + 0.35 * fbm(X, Y, 5.0, seed + 3, 3, period=P)
+
+
+def rim_noise(angle, seed):
+    """Smooth noise along a circle, so that an outline drawn by it has no holes inside."""
+    return fbm(20.0 + 9.0 * np.cos(angle), 20.0 + 9.0 * np.sin(angle), 4.0, seed, 3)
+
+
+def embers(X, Y, seed, count_cell, size, share):
+    """Glowing specks on a lattice that repeats every 40 pixels; returns their strength 0..1."""
+    i, j = np.floor(X / count_cell), np.floor(Y / count_cell)
+    p = int(P / count_cell)
+    ii, jj = i % p, j % p
+    on = hash01(ii, jj, seed) < share
+    cx = (i + 0.2 + 0.6 * hash01(ii, jj, seed + 1)) * count_cell
+    cy = (j + 0.2 + 0.6 * hash01(ii, jj, seed + 2)) * count_cell
+    d = np.hypot(X - cx, Y - cy)
+    return on * np.clip(1.0 - d / size, 0, 1)
+
+
 def explosion_tile(frame):
-    """Frame 0 is the largest, brightest fireball; frame 7 the smallest, burning out."""
+    """The fireball in the order the game shows it (tiles 32 to 39): a white-hot flash, the
+    billow swelling out of it, fire filling the cell to its edges, then smoke and embers
+    thinning out. From frame 2 on the pictures repeat across the cell edges, so the blasts of
+    neighbouring cells join into one fireball."""
     sc = Scene(40, 40)
     X, Y = sc.X, sc.Y
-    radius = [19.6, 18.4, 16.6, 14.8, 12.8, 10.8, 8.8, 6.8][frame]
-    heat = [1.0, 0.98, 0.94, 0.88, 0.8, 0.72, 0.64, 0.56][frame]
-    r = Rand(900 + frame)
-    turb = fbm(X, Y, 5.0 + radius * 0.15, 77 + frame, 4)
     d = np.hypot(X - 20, Y - 20)
-    # Puffs of flame around the centre give the fireball a lumpy, rolling outline.
-    lump = np.zeros_like(X)
-    zsum = np.zeros_like(X)
-    count = 9
-    for k in range(count):
-        a = 2 * np.pi * k / count + r(-0.3, 0.3)
-        rr = radius * r(0.36, 0.56)
-        px, py = 20 + np.cos(a) * (radius - rr), 20 + np.sin(a) * (radius - rr)
-        sdp = sd_circle(X, Y, px, py, rr)
-        lump = np.maximum(lump, np.clip(-sdp / rr, 0, 1))
-        zsum = np.maximum(zsum, dome(sdp, rr, rr * 0.8))
-    core = np.clip(1 - d / (radius * 0.7), 0, 1)
-    body = np.maximum(lump, core)
-    mask = (body > 0) & (body + 0.45 * (turb - 0.5) > 0.1)
-    t = heat * (0.3 + 0.85 * core + 0.45 * (turb - 0.5) + 0.2 * lump)
-    col = ramp(t, [(0.0, rgb(90, 16, 8)), (0.25, rgb(176, 34, 6)), (0.45, rgb(236, 90, 10)),
-                   (0.7, rgb(255, 184, 36)), (0.9, rgb(255, 244, 150)), (1.2, rgb(255, 255, 240))])
-    if frame >= 3:
-        # The dying flame turns into sooty smoke at the rim.
-        smoke = (np.clip((0.42 - t) * 3.0, 0, 1) * min(1.0, (frame - 2) / 3.0))[..., None]
-        col = col * (1 - smoke) + rgb(84, 64, 58) * smoke
-    zc = np.maximum(zsum, dome(d - radius * 0.7, radius * 0.7, radius * 0.6))
-    sc.put(mask, col, z=zc, flat=0.5, glow=col * 0.15)
-    # Sparks flung out of the largest fireballs.
-    if frame <= 3:
-        for k in range(6):
-            a = r(0, 2 * np.pi)
-            rd = radius * r(0.85, 1.05)
-            sx, sy = 20 + np.cos(a) * rd, 20 + np.sin(a) * rd
-            if 1.5 < sx < 38.5 and 1.5 < sy < 38.5:
-                sdp = sd_circle(X, Y, sx, sy, 1.2 - 0.15 * frame)
-                sc.put(sdp < 0, rgb(255, 240, 150), z=1.0, flat=1.0)
-    return render_keyed(sc, edge=(0.35, 0.08, 0.02), shadows=False)
+    if frame == 0:
+        # The flash: a white-hot core, a yellow corona and short rays.
+        a = np.arctan2(Y - 20, X - 20)
+        rays = np.clip(np.cos(a * 8 + 0.4) * 0.5 + 0.5, 0, 1) ** 6
+        reach = 13.0 + 6.5 * rays + 2.5 * (rim_noise(a, 901) - 0.5)
+        t = 1.08 - 0.6 * (d / reach) ** 1.5
+        mask = d < reach
+        col = ramp(t, FIRE)
+        sc.put(mask, col, z=0, flat=1.0, glow=col * 0.1)
+        return keyed(*sc.render(shadows=False), edge=(0.6, 0.3, 0.05))
+    if frame == 1:
+        # The billow swells out of the flash, still hot at its heart.
+        turb = fbm(X, Y, 5.0, 902, 4)
+        puffs = billows(X, Y, 912, 8.0)
+        R = 16.5 * (1.0 + 0.22 * (rim_noise(np.arctan2(Y - 20, X - 20), 902) - 0.5))
+        mask = d < R
+        t = 0.52 + 0.6 * np.clip(1 - d / R, 0, 1) + 0.22 * (turb - 0.5) + 0.12 * puffs
+        col = ramp(t, FIRE)
+        sc.put(mask, col, z=puffs * 4.0, flat=0.65, glow=col * 0.12)
+        return keyed(*sc.render(shadows=False), edge=(0.5, 0.12, 0.02))
+    # From frame 2 on the fire fills the cell to its edges and repeats across them.
+    puffs = billows(X, Y, 920 + frame, 10.0)
+    turb = fbm(X, Y, 10.0, 930 + frame, 4, period=P)
+    centre = np.clip(1 - d / 28.0, 0, 1)  # symmetric, so both sides of an edge agree
+    heat = {2: 0.56, 3: 0.45, 4: 0.36, 5: 0.28, 6: 0.22, 7: 0.15}[frame]
+    t = heat + 0.3 * (turb - 0.5) + 0.14 * centre + 0.38 * (puffs - 0.55)
+    fire = ramp(t, FIRE)
+    # Smoke rises on the puffs as the fire cools; it is lit, the fire glows.
+    smoke_share = {2: 0.0, 3: 0.0, 4: 0.55, 5: 0.8, 6: 0.9, 7: 0.95}[frame]
+    smoky = np.clip((puffs - (1.15 - 1.2 * smoke_share)) * 3.0, 0, 1) * (smoke_share > 0)
+    grey = ramp(turb, [(0.0, rgb(46, 38, 36)), (1.0, rgb(108, 96, 90))])
+    col = fire * (1 - smoky[..., None]) + grey * smoky[..., None]
+    flat = 0.55 * (1 - smoky)
+    cover = {2: 2.0, 3: 2.0, 4: 0.92, 5: 0.62, 6: 0.42, 7: 0.26}[frame]
+    density = 0.6 * puffs + 0.4 * turb
+    mask = density < cover if cover > 1.5 else density > (1.0 - cover)
+    glow = fire * (1 - smoky[..., None]) * 0.2
+    if frame >= 4:
+        # Embers of all sizes, some still bright, most dull red.
+        e = np.maximum(embers(X, Y, 940 + frame, 8.0, 1.3, 0.5), 0.7 * embers(X, Y, 950 + frame, 5.0, 0.8, 0.35))
+        hot = e > 0
+        ember_col = ramp(0.3 + 0.6 * e * (1.2 - 0.1 * frame), FIRE)
+        col = np.where(hot[..., None], ember_col, col)
+        glow = np.where(hot[..., None], ember_col * 0.3, glow)
+        flat = np.where(hot, 1.0, flat)
+        mask = mask | hot
+    sc.put(mask, col, z=puffs * 5.0, flat=flat, glow=glow)
+    return keyed(*sc.render(shadows=False, periodic=True), edge=(0.2, 0.1, 0.06))
 
 
 def explosion_tiles():

@@ -111,6 +111,11 @@ CASES = [
      "checkerboard"),
     ("panel icon running into the panel's edge", set_px("OTHER_BMP", 0, 40, (255, 0, 0)), "black border"),
     ("panel background not black", set_px("OTHER_BMP", 100, 150, (1, 1, 1)), "expected all black"),
+    ("blast fire not reaching the cell's edge", set_px("SPRITES_BMP", 80, 180, 0), "out to the cell's edges"),
+    ("blast fire stepping at the cell's edge", mirror_rect("SPRITES_BMP", (80, 160, 100, 200)), "run on into"),
+    ("flash as dull as the smoke", copy_rect("SPRITES_BMP", tile(38), tile(32)), "white-hot"),
+    ("stones the colour of their earth", lambda imgs: [fill_rect("SKINS_BMP", skin(3, c), (128, 120, 114))(imgs)
+                                                       for c in layout.SKIN_STONES], "stand out"),
     ("empty message picture", fill_rect("TEXTS_BMP", pic("TEXTS_BMP", "MsgOutOfTime"), 0), "empty picture"),
 ]
 

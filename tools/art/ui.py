@@ -35,7 +35,7 @@ PANEL_DIGITS = Style(
     outline=rgb(10, 50, 6), shadow=None, outline_px=1.1, relief=1.6)
 
 
-def words_in(sc, text, x0, x1, cap_top, cap, style, align="center", hmax=1.0, track=0.0):
+def words_in(sc, text, x0, x1, cap_top, cap, style, align="center", hmax=1.3, track=0.0):
     """Letters fitted between x0 and x1 (outline included)."""
     margin = style.outline_px + (style.shadow_px[0] if style.shadow is not None else 0) * 0.5 + 0.3
     nat = L.natural_width(text, cap, track)
@@ -86,7 +86,7 @@ def digit(w, h, d, cap, cap_top, style, keyed=True):
     shadow = style.shadow_px[0] if style.shadow is not None else 0.0
     room = w - 2 * style.outline_px - shadow - 2.4
     nat = L.natural_width(str(d), cap)
-    hs = float(np.clip(room / nat, 0.6, 1.2 if d == 0 else 1.12))
+    hs = float(np.clip(room / nat, 0.6, 1.5 if d == 0 else 1.35))
     L.letters(sc, str(d), 0, cap_top, cap, style, hscale=hs, align="center", width=w - shadow)
     if keyed:
         return keyed_scene(sc, style.outline)
@@ -268,7 +268,7 @@ def mainmenu_sheet():
 
     p = pic("TitleLogo")
     sc = Scene(p.width, p.height)
-    words_in(sc, "GRAVELORN", 0, p.width, 2.8, 34, BLUE, hmax=1.16, track=0.07)
+    words_in(sc, "GRAVELORN", 0, p.width, 2.8, 34, BLUE, hmax=1.45, track=0.07)
     place("TitleLogo", keyed_scene(sc, BLUE.outline))
 
     for k, img in frame_pieces().items():

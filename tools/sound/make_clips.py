@@ -173,13 +173,16 @@ def firing(n, count, seed, pattern, jitter):
     return positions, strengths
 
 
-def stroke_kernel(rate, freq, decay, grit, seed, length=0.06):
-    """One combustion stroke: a dropping thump with a burst of exhaust noise."""
+def stroke_kernel(rate, freq, decay, grit, seed, length=0.06, bark=0.0):
+    """One combustion stroke: a dropping thump with a burst of exhaust noise; `bark` adds the
+    crack of the exhaust in the middle band, which is what a small speaker plays of an engine."""
     n = int(length * rate)
     t = times(n, rate)
     thump = np.sin(TAU * np.cumsum(freq * (1.0 + 0.6 * np.exp(-t / 0.004))) / rate)
     burst = biquad(noise(n, seed), rate, "low", 900.0, 0.7) * np.exp(-t / (decay * 0.5))
-    return (thump + grit * burst) * np.exp(-t / decay) * np.minimum(1.0, t / 0.0008)
+    crack = biquad(noise(n, seed + 1), rate, "band", 750.0, 1.1) + 0.6 * biquad(noise(n, seed + 2), rate, "band", 1500.0, 1.4)
+    crack *= np.exp(-t / (decay * 0.45))
+    return (thump + grit * burst + bark * crack) * np.exp(-t / decay) * np.minimum(1.0, t / 0.0008)
 
 
 def clank_kernel(rate, seed, length=0.03):
@@ -190,9 +193,9 @@ def clank_kernel(rate, seed, length=0.03):
     return ring + 0.5 * hit
 
 
-def engine(n, rate, seed, strokes, stroke_freq, stroke_decay, grit, lowpass, pattern):
+def engine(n, rate, seed, strokes, stroke_freq, stroke_decay, grit, lowpass, pattern, bark=1.0):
     pos, amp = firing(n, strokes, seed, pattern, jitter=2.5)
-    kernel = stroke_kernel(rate, stroke_freq, stroke_decay, grit, seed + 7)
+    kernel = stroke_kernel(rate, stroke_freq, stroke_decay, grit, seed + 7, bark=bark)
     body = place(n, pos, amp, kernel)
     return circular_filter(body, rate, lowpass_response(lowpass))
 
@@ -202,10 +205,13 @@ def periodic_sine(n, rate, cycles, phase=0.0):
 
 
 def loop_idle(n, rate):
-    # About 30 strokes a second: a slow, even four-cylinder tick-over.
-    x = engine(n, rate, 500, 40, 110.0, 0.009, 0.7, 900.0, [1.0, 0.8, 0.93, 0.76])
+    # About 30 strokes a second: a slow, even four-cylinder tick-over, each stroke with the
+    # bark of its exhaust, the valves ticking over it and a low hum under it.
+    x = engine(n, rate, 500, 40, 110.0, 0.009, 0.7, 2400.0, [1.0, 0.8, 0.93, 0.76], bark=6.0)
+    pos, amp = firing(n, 20, 520, [1.0, 0.6], jitter=3.0)
+    valves = place(n, pos + 0.25 * n / 20, amp, clank_kernel(rate, 530, length=0.012))
     hum = circular_filter(noise(n, 510), rate, lowpass_response(180.0, 3))
-    return x + 0.25 * hum
+    return x + 0.12 * valves + 0.15 * hum
 
 
 def loop_driving(n, rate):
@@ -334,12 +340,15 @@ def stone_on_tank(n, rate):
 
 
 def stone_on_soft_ground(n, rate):
-    # A dull thud into earth, with a little crumbling after it.
+    # A dull thud into earth: the stone's own short knock on top of it, so that it carries on
+    # small speakers, then earth crumbling and trickling away.
     body = chirp(n, rate, 115.0, 55.0, 0.02) * envelope(n, rate, 0.0015, 0.028)
-    dirt = biquad(noise(n, 150), rate, "low", 450.0, 0.8) * envelope(n, rate, 0.001, 0.016)
-    grains = biquad(noise(n, 151) * (uniform(n, 152) > 0.985), rate, "band", 1200.0, 1.0)
-    grains *= envelope(n, rate, 0.01, 0.02, start=0.006)
-    return fade_out(body + 1.2 * dirt + 1.5 * grains, rate, 0.02)
+    knock = modes(n, rate, [(390.0, 1.0, 0.011), (740.0, 0.7, 0.008), (1180.0, 0.45, 0.005), (1730.0, 0.25, 0.003)])
+    knock *= np.minimum(1.0, times(n, rate) / 0.0006)
+    dirt = biquad(noise(n, 150), rate, "band", 520.0, 0.7) * envelope(n, rate, 0.001, 0.016)
+    grains = biquad(noise(n, 151) * (uniform(n, 152) > 0.97), rate, "band", 1400.0, 0.9)
+    grains *= envelope(n, rate, 0.008, 0.03, start=0.006)
+    return fade_out(0.5 * body + 0.8 * knock + 0.9 * dirt + 2.2 * grains, rate, 0.02)
 
 
 def stone_on_hard_ground(n, rate):
@@ -400,22 +409,33 @@ class Clip:
 
 
 CLIPS = [
-    Clip(133, 1, 8, 22050, 184, -3.0, menu_click, "menu click"),
-    Clip(134, 1, 8, 22050, 1188, -3.0, page_switch, "page switch", info=True),
-    Clip(135, 2, 8, 22050, 1960, -3.0, dialog_button, "dialog button"),
-    Clip(136, 1, 8, 22254, 830, -2.0, countdown_tick, "countdown tick"),
-    Clip(137, 1, 8, 22254, 1295, -2.0, pickup_chime, "pickup chime", info=True),
-    Clip(138, 1, 8, 8000, 10575, -5.0, loop_idle, "engine idle loop", loop=True),
-    Clip(139, 1, 8, 8000, 10575, -4.0, loop_driving, "engine driving loop", loop=True),
-    Clip(140, 1, 8, 8000, 10575, -4.0, loop_pushing, "engine pushing loop", loop=True),
-    Clip(141, 1, 8, 8000, 10575, -4.0, loop_digging, "engine digging loop", loop=True),
-    Clip(142, 1, 8, 7000, 13749, -3.0, pause_sound, "pause"),
+    Clip(133, 1, 8, 22050, 184, -10.0, menu_click, "menu click"),
+    Clip(134, 1, 8, 22050, 1188, -9.0, page_switch, "page switch", info=True),
+    Clip(135, 2, 8, 22050, 1960, -10.0, dialog_button, "dialog button"),
+    Clip(136, 1, 8, 22254, 830, -6.0, countdown_tick, "countdown tick"),
+    Clip(137, 1, 8, 22254, 1295, -9.0, pickup_chime, "pickup chime", info=True),
+    Clip(138, 1, 8, 8000, 10575, -8.0, loop_idle, "engine idle loop", loop=True),
+    Clip(139, 1, 8, 8000, 10575, -8.0, loop_driving, "engine driving loop", loop=True),
+    Clip(140, 1, 8, 8000, 10575, -8.0, loop_pushing, "engine pushing loop", loop=True),
+    Clip(141, 1, 8, 8000, 10575, -8.0, loop_digging, "engine digging loop", loop=True),
+    Clip(142, 1, 8, 7000, 13749, -6.0, pause_sound, "pause"),
     Clip(143, 1, 8, 11000, 1937, -1.0, stone_on_tank, "stone on tank"),
     Clip(144, 1, 16, 22050, 3446, -1.0, stone_on_soft_ground, "stone on soft ground"),
     Clip(145, 1, 16, 22050, 3446, -1.0, stone_on_hard_ground, "stone on hard ground"),
-    Clip(146, 1, 8, 22050, 1746, -2.0, bomb_put_down, "bomb put down"),
+    Clip(146, 1, 8, 22050, 1746, -3.0, bomb_put_down, "bomb put down"),
     Clip(147, 1, 16, 8000, 12048, -1.0, explosion, "explosion"),
 ]
+
+
+def quiet_zero_crossing(loop, window=24):
+    """Where a loop should begin: the upward zero crossing in the quietest stretch, with the
+    smallest step across it. Turned to start there, the loop starts and ends on silence, so a
+    restart from the top does not click, and the seam stays where it was smooth before."""
+    before, after = np.roll(loop, 1), loop
+    crossings = np.nonzero((before < 0.0) & (after >= 0.0))[0]
+    energy = np.convolve(np.concatenate([loop[-window:], loop, loop[:window]]) ** 2, np.ones(2 * window + 1), "valid")
+    cost = energy[crossings] + 50.0 * (after[crossings] - before[crossings]) ** 2
+    return int(crossings[np.argmin(cost)])
 
 
 def quantise(signal, clip):
@@ -424,6 +444,8 @@ def quantise(signal, clip):
     if clip.loop:
         signal = signal - signal.mean()  # a one-shot starts and ends on silence instead
     signal = signal / np.max(np.abs(signal)) * (10.0 ** (clip.peak_db / 20.0))
+    if clip.loop:
+        signal = np.roll(signal, -quiet_zero_crossing(signal))
     if clip.bits == 8:
         samples = np.clip(np.floor(signal * 128.0 + 0.5) + 128, 1, 255).astype(np.uint8)
     else:

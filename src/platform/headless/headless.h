@@ -23,6 +23,10 @@ void Reset();
 
 void SetTick(uint32_t ms);
 void AdvanceTick(uint32_t ms);
+// Called by AdvanceTick before the clock moves from `now` on by `ms`: a tool
+// renders the sound of that stretch. It outlives Reset.
+using ClockHook = void (*)(uint32_t now, uint32_t ms);
+void SetClockHook(ClockHook hook);
 
 void SetPointer(int32_t x, int32_t y);
 

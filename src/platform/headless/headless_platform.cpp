@@ -12,6 +12,7 @@ headless::SoundRequest gSounds[kSoundCapacity];
 size_t gSoundCount = 0;
 
 uint32_t gTick = 0;
+headless::ClockHook gClockHook = nullptr;
 int32_t gPointerX = 0, gPointerY = 0;
 bool gCloseRequested = false;
 std::string gLastMessageBox;
@@ -45,7 +46,11 @@ void Reset() {
 }
 
 void SetTick(uint32_t ms) { gTick = ms; }
-void AdvanceTick(uint32_t ms) { gTick += ms; }
+void AdvanceTick(uint32_t ms) {
+  if (gClockHook) gClockHook(gTick, ms);
+  gTick += ms;
+}
+void SetClockHook(ClockHook hook) { gClockHook = hook; }
 void SetPointer(int32_t x, int32_t y) {
   gPointerX = x;
   gPointerY = y;
