@@ -42,7 +42,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         case 'c': c.colourDepth = 24; break;
         case 'd': c.colourDepth = 32; break;
         case 'n': c.soundDisabled = true; break;
-        case 'w': c.windowed = !c.windowed; break;
+        case 'w':
+          c.windowed = !c.windowed;
+          c.windowLetter = true;
+          break;
         default: break;
       }
     }
@@ -56,7 +59,8 @@ const char* UsageText() {
          "Every letter of the arguments counts, in any case; later letters win:\n"
          "  A, B, C, D   pages of 8, 16 (the default), 24 or 32 bits per pixel\n"
          "  N            no sound for this run\n"
-         "  W            a window instead of full screen (each W switches again)\n"
+         "  W            a window instead of full screen for this run (each W switches\n"
+         "               again); without it, the way Alt+Enter or F11 last left it\n"
          "\n"
          "  --levels DIR play the pack of levels in DIR (level01.txt, level02.txt, ...);\n"
          "               a NAME is the pack $XDG_DATA_HOME/gravelorn/levels/NAME\n"
@@ -103,7 +107,6 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
   gApp.screenWidth = 800;
   gApp.screenHeight = 600;
   gColourDepth = c.colourDepth;
-  gWindowed = c.windowed;
   if (c.soundDisabled) gSound.enabled = false;
 
   // The pack first: the settings keep each pack's progress apart.
@@ -111,6 +114,8 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
   if (!c.levels.empty() && !UseLevelPack(PackFolderFor(c.levels), &packError))
     std::fprintf(stderr, "gravelorn: the levels were refused, the game's own play instead: %s\n", packError.c_str());
   LoadSettings();
+  // Full screen or a window as last chosen with Alt+Enter or F11, unless a W says otherwise for this run.
+  gWindowed = c.windowLetter ? c.windowed : gApp.preferWindow;
   if (!platform::CreateMainWindow(gWindowed, gApp.screenWidth, gApp.screenHeight)) {
     platform::ShowMessageBox("Can't Creat Main Window", "error");
     return 0;

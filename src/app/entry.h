@@ -8,6 +8,7 @@
 struct CommandLine {
   int32_t colourDepth = 16;
   bool windowed = false;
+  bool windowLetter = false;  // a W was given: the letters decide this run, not the settings
   bool soundDisabled = false;
   bool showHelp = false;
   bool showVersion = false;

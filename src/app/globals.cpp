@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/key_bindings.h"
 #include "game/random.h"
 #include "gfx/skin.h"
 #include "sound/sound_clip.h"
@@ -26,7 +27,7 @@ SoundBank gSound;
 ControlFlags gControls;
 FrameClock gFrame;
 FpsCounter gFps;
-AppState gApp = {0, false, 800, 600};
+AppState gApp = {0, false, 800, 600, false};
 DrawArea gDrawArea;
 float gSpeedFactor = 0.0f;
 
@@ -67,9 +68,10 @@ void ResetWorld() {
   gControls = ControlFlags{};
   gFrame = FrameClock{};
   gFps = FpsCounter{};
-  gApp = AppState{0, false, 800, 600};
+  gApp = AppState{0, false, 800, 600, false};
   gDrawArea = DrawArea{};
   gSpeedFactor = 0.0f;
+  gKeyBindings = DefaultKeyBindings();
   gCurrentSkin = 1;
   SeedRandom(1);
   ResetClipRecords();

@@ -7,6 +7,7 @@ enum : int32_t {
   VkBack = 0x08,
   VkTab = 0x09,
   VkMenu = 0x12,
+  VkCapital = 0x14,
   VkPrior = 0x21,
   VkNext = 0x22,
   VkEnd = 0x23,
@@ -16,8 +17,6 @@ enum : int32_t {
   VkLWin = 0x5B,
   VkRWin = 0x5C,
   VkMultiply = 0x6A,
-  VkAdd = 0x6B,
-  VkSubtract = 0x6D,
   VkDecimal = 0x6E,
   VkDivide = 0x6F,
   VkF1 = 0x70,
@@ -50,6 +49,18 @@ int32_t VirtualKeyFor(int32_t scancode, int32_t keySymbol, bool numLock) {
     case ScanBackspace: return VkBack;
     case ScanTab: return VkTab;
     case ScanSpace: return VkSpace;
+    case ScanMinus: return VkMinus;
+    case ScanEquals: return VkEquals;
+    case ScanLeftBracket: return VkLeftBracket;
+    case ScanRightBracket: return VkRightBracket;
+    case ScanBackslash: return VkBackslash;
+    case ScanSemicolon: return VkSemicolon;
+    case ScanApostrophe: return VkApostrophe;
+    case ScanGrave: return VkGrave;
+    case ScanComma: return VkComma;
+    case ScanPeriod: return VkPeriod;
+    case ScanSlash: return VkSlash;
+    case ScanCapsLock: return VkCapital;
     case ScanPrintScreen: return VkSnapshot;
     case ScanScrollLock: return VkScroll;
     case ScanPause: return VkPause;

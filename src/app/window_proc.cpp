@@ -1,8 +1,11 @@
-// The window procedure: keys and clicks only set control flags, apart from
-// the few that act at once (Escape in play, pause, sound, the pause-time
-// combinations).
+// The window procedure: keys, clicks and gamepads only set control flags,
+// apart from the few that act at once (Escape in play, pause, sound, the
+// volume, the pause-time combinations, the menu's focus).
 #include "app/globals.h"
+#include "app/key_bindings.h"
 #include "app/messages.h"
+#include "gfx/screen_note.h"
+#include "platform/controls.h"
 #include "platform/platform.h"
 #include "settings/combos.h"
 
@@ -18,18 +21,81 @@ static void PauseToggle() {
   }
 }
 
-// Which held key a code stands for, or 0.
-static uint16_t HeldKeyFor(int32_t code) {
-  switch (code) {
-    case VkLeft: case 'O': case VkNumpad0 + 4: return HeldLeft;
-    case VkUp: case 'Q': case VkNumpad0 + 8: return HeldUp;
-    case VkRight: case 'P': case VkNumpad0 + 6: return HeldRight;
-    case VkDown: case 'A': case VkNumpad0 + 2: return HeldDown;
-    case VkControl: case VkSpace: case VkInsert: case 'M': case VkNumpad0: return HeldBomb;
-    case VkClear: case VkShift: case VkNumpad0 + 5: return HeldTurn;
-    case 'T': return HeldSelfDestruct;
-    case Vk1: return HeldStart;
+// S and the volume keys say what they did in a note on the screen for a second.
+static void ToggleSound() {
+  // Stop the loops first: once soundOn is clear nothing reaches the mixer.
+  if (gSound.soundOn) {
+    PlaySoundEvent(99, 0, 0);
+    gSound.soundOn = false;
+  } else {
+    gSound.soundOn = true;
+  }
+  ShowNote(gSound.soundOn ? NoteKind::SoundOn : NoteKind::SoundOff, 0, platform::TickCount());
+}
+
+static void ChangeVolume(int32_t step) {
+  const int32_t v = gSound.masterVolume + step;
+  SetMasterVolume(v < 0 ? 0 : v > 100 ? 100 : v);
+  ShowNote(NoteKind::Volume, gSound.masterVolume, platform::TickCount());
+}
+
+// Which held key an action holds down, or 0.
+static uint16_t HeldKeyFor(KeyAction action) {
+  switch (action) {
+    case KeyAction::Left: return HeldLeft;
+    case KeyAction::Up: return HeldUp;
+    case KeyAction::Right: return HeldRight;
+    case KeyAction::Down: return HeldDown;
+    case KeyAction::Bomb: return HeldBomb;
+    case KeyAction::Turn: return HeldTurn;
+    case KeyAction::SelfDestruct: return HeldSelfDestruct;
     default: return 0;
+  }
+}
+
+// The key table: what a key, or a gamepad's button, does when it goes down.
+static void ActionDown(KeyAction action) {
+  ControlFlags& f = gControls;
+  if (const uint16_t held = HeldKeyFor(action)) PressHeld(f, static_cast<HeldKey>(held));
+  switch (action) {
+    case KeyAction::Left: f.leftPressed = true; break;
+    case KeyAction::Up: f.upPressed = true; break;
+    case KeyAction::Right: f.rightPressed = true; break;
+    case KeyAction::Down: f.downPressed = true; break;
+    case KeyAction::Bomb: f.bombPressed = true; break;
+    case KeyAction::Sound: ToggleSound(); break;
+    case KeyAction::Pause: PauseToggle(); break;
+    case KeyAction::Menu:
+      if (gApp.inGame)
+        EnterMenu();  // the level is abandoned at once
+      else
+        f.exitRequest = true;
+      break;
+    case KeyAction::VolumeDown: ChangeVolume(-10); break;
+    case KeyAction::VolumeUp: ChangeVolume(10); break;
+    default: break;
+  }
+}
+
+static void ActionUp(KeyAction action) {
+  if (const uint16_t held = HeldKeyFor(action)) ReleaseHeld(gControls, static_cast<HeldKey>(held));
+}
+
+// In the menu the direction keys also move the focus, Left and Right work
+// the arrows of a value row, and Return, Space and the bomb keys press a
+// button. The arrow keys do this whatever they are bound to.
+static void MenuKey(int32_t code, KeyAction action) {
+  MainMenu& m = gMenu;
+  if (action == KeyAction::Up || code == VkUp) {
+    m.MoveFocus(-1);
+  } else if (action == KeyAction::Down || code == VkDown) {
+    m.MoveFocus(1);
+  } else if (action == KeyAction::Left || code == VkLeft) {
+    ActOnMenuItem(m.FocusedItem(-1));
+  } else if (action == KeyAction::Right || code == VkRight) {
+    ActOnMenuItem(m.FocusedItem(1));
+  } else if (action == KeyAction::Bomb || code == VkReturn || code == VkSpace) {
+    ActOnMenuItem(m.FocusedItem(0));
   }
 }
 
@@ -47,63 +113,68 @@ static void KeyDown(int32_t code) {
       default: break;
     }
   }
-  if (const uint16_t held = HeldKeyFor(code)) PressHeld(f, static_cast<HeldKey>(held));
-  switch (code) {
-    case VkLeft: case 'O': case VkNumpad0 + 4: f.leftPressed = true; break;
-    case VkUp: case 'Q': case VkNumpad0 + 8: f.upPressed = true; break;
-    case VkRight: case 'P': case VkNumpad0 + 6: f.rightPressed = true; break;
-    case VkDown: case 'A': case VkNumpad0 + 2: f.downPressed = true; break;
-    case VkControl: case VkSpace: case VkInsert: case 'M': case VkNumpad0: f.bombPressed = true; break;
-    case 'S':
-      // Stop the loops first: once soundOn is clear nothing reaches the mixer.
-      if (gSound.soundOn) {
-        PlaySoundEvent(99, 0, 0);
-        gSound.soundOn = false;
-      } else {
-        gSound.soundOn = true;
-      }
-      break;
-    case VkPause: PauseToggle(); break;
-    case VkEscape:
-    case VkF12:
-      if (gApp.inGame)
-        EnterMenu();  // the level is abandoned at once
-      else
-        f.exitRequest = true;
-      break;
-    default: break;
-  }
+  const KeyAction action = gKeyBindings.Of(code);
+  if (!gApp.inGame) MenuKey(code, action);
+  ActionDown(action);
+  if (code == Vk1) PressHeld(f, HeldStart);
 }
 
 static void KeyUp(int32_t code) {
-  if (code == VkReturn) {
-    gControls.selfDestructKey = false;  // Return cancels a self-destruct at once, seen or not
-    return;
-  }
-  if (const uint16_t held = HeldKeyFor(code)) ReleaseHeld(gControls, static_cast<HeldKey>(held));
+  if (code == VkReturn) gControls.selfDestructKey = false;  // Return cancels a self-destruct at once, seen or not
+  const KeyAction action = gKeyBindings.Of(code);
+  if (code == VkReturn && action == KeyAction::None) return;
+  ActionUp(action);
+  if (code == Vk1) ReleaseHeld(gControls, HeldStart);
 }
 
 // Auto-repeat only says the key is still down: it is no new press, so it
-// answers no wait for a key and toggles nothing.
+// answers no wait for a key, toggles nothing and moves no focus.
 static void KeyRepeat(int32_t code) {
-  if (const uint16_t held = HeldKeyFor(code)) HeldFlag(gControls, static_cast<HeldKey>(held)) = true;
+  if (const uint16_t held = HeldKeyFor(gKeyBindings.Of(code))) HeldFlag(gControls, static_cast<HeldKey>(held)) = true;
+  if (code == Vk1) gControls.startRequest = true;
+}
+
+// A gamepad feeds the same flags as the keyboard. In the menu the d-pad
+// moves the focus, A and Start press, and the shoulders set the volume;
+// Back does nothing there, so that no press of it ends the game.
+static KeyAction ActionOf(Control c) {
+  switch (c) {
+    case Control::Left: return KeyAction::Left;
+    case Control::Up: return KeyAction::Up;
+    case Control::Right: return KeyAction::Right;
+    case Control::Down: return KeyAction::Down;
+    case Control::Bomb: return KeyAction::Bomb;
+    case Control::Turn: return KeyAction::Turn;
+    case Control::SelfDestruct: return KeyAction::SelfDestruct;
+    case Control::Pause: return KeyAction::Pause;
+    case Control::Menu: return KeyAction::Menu;
+    default: return KeyAction::None;  // the shoulders turn through Control::Turn
+  }
+}
+
+static void ControlDown(Control c) {
+  gControls.anyKey = true;
+  if (gApp.inGame) {
+    ActionDown(ActionOf(c));
+    return;
+  }
+  MainMenu& m = gMenu;
+  switch (c) {
+    case Control::Up: m.MoveFocus(-1); break;
+    case Control::Down: m.MoveFocus(1); break;
+    case Control::Left: ActOnMenuItem(m.FocusedItem(-1)); break;
+    case Control::Right: ActOnMenuItem(m.FocusedItem(1)); break;
+    case Control::Bomb:
+    case Control::Pause: ActOnMenuItem(m.FocusedItem(0)); break;
+    case Control::VolumeDown: ChangeVolume(-10); break;
+    case Control::VolumeUp: ChangeVolume(10); break;
+    default: break;
+  }
+  if (c != Control::Menu && c != Control::Pause) ActionDown(ActionOf(c));  // held flags as for the keys
 }
 
 static void LeftButtonDown() {
-  if (!gApp.inGame) {
-    switch (gPointer.hoveredItem) {
-      case 1: gControls.startRequest = true; break;
-      case 2: gControls.helpRequest = true; break;
-      case 3: gControls.exitRequest = true; break;
-      case 5: gMenu.LevelDown(); break;
-      case 6: gMenu.LevelUp(); break;
-      case 7: gMenu.SpeedDown(); break;
-      case 8: gMenu.SpeedUp(); break;
-      case 9: gMenu.ResolutionDown(); break;
-      case 10: gMenu.ResolutionUp(); break;
-      default: break;
-    }
-  }
+  if (!gApp.inGame) ActOnMenuItem(gPointer.hoveredItem);
   // A click also answers every wait for a key, and does nothing more.
   gControls.anyKey = true;
 }
@@ -118,6 +189,9 @@ void MainWindowProc(const Message& message) {
       break;
     case MessageKind::KeyUp: KeyUp(message.code); break;
     case MessageKind::LeftButtonDown: LeftButtonDown(); break;
+    case MessageKind::ControlDown: ControlDown(static_cast<Control>(message.code)); break;
+    case MessageKind::ControlUp: ActionUp(ActionOf(static_cast<Control>(message.code))); break;
+    case MessageKind::WindowMode: gApp.preferWindow = message.code == 0; break;  // kept for the next run
     case MessageKind::Activate:
       gApp.appActive = message.code;
       if (gApp.inGame) {

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "gfx/draw.h"
+#include "gfx/screen_note.h"
 
 ViewOrigin ComputeViewOrigin(int32_t areaW, int32_t areaH, int32_t boardW, int32_t boardH, int32_t focusX,
                              int32_t focusY, int32_t focusDx, int32_t focusDy) {
@@ -109,5 +110,6 @@ void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy,
 void DrawPlayScreen(int32_t stepProgress) {
   DrawBoard(gTank.cellX, gTank.cellY, gTank.offsetX, gTank.offsetY, stepProgress);
   gStatusPanel.Draw();
+  DrawNote();
   PresentFrame();
 }

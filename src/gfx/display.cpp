@@ -1,6 +1,7 @@
 #include "gfx/display.h"
 
 #include "app/globals.h"
+#include "gfx/screen_note.h"
 #include "gfx/sheets.h"
 #include "gfx/skin.h"
 #include "ui/main_menu.h"
@@ -28,6 +29,7 @@ void ReleaseSheets() {
   }
   if (d.menuPanel) platform::ReleaseSurface(d.menuPanel);
   d.menuPanel = nullptr;
+  ReleaseNoteGlyphs();
 }
 
 void ReleasePages() {
@@ -72,7 +74,9 @@ bool SetResolution(int32_t i) {
     d.flipChain = !gWindowed;
   }
   ReleaseSheets();
-  return LoadSheets();
+  const bool loaded = LoadSheets();
+  PrepareNoteGlyphs();  // without it there is only no note
+  return loaded;
 }
 
 bool LoadSheets() {
@@ -129,6 +133,10 @@ int32_t RestoreSurfaces() {
     ReloadSheetPicture(i, d.sheets[i]);  // a failed reload is only reported
   }
   if (int32_t r = Restore(d.menuPanel)) return r;
+  if (d.noteGlyphs) {
+    if (int32_t r = Restore(d.noteGlyphs)) return r;
+    PrepareNoteGlyphs();  // drawn again from the letters
+  }
   ApplySkin(gCurrentSkin);  // the skin's tiles live inside the sprites sheet
   if (!gApp.inGame) PrepareMenuPanel();
   return 0;

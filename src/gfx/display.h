@@ -22,6 +22,7 @@ struct Display {
   bool flipChain = false;  // the back page belongs to the front page's chain
   platform::Surface* sheets[kSheetCount] = {};
   platform::Surface* menuPanel = nullptr;
+  platform::Surface* noteGlyphs = nullptr;  // the screen note's letters (gfx/screen_note.h)
 };
 extern Display gDisplay;
 

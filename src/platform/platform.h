@@ -136,6 +136,8 @@ SettingsKey* CreateSettingsKey(const char* path);  // opens, or creates it empty
 // *dataSize becomes the count given.
 bool EnumSettingsValue(SettingsKey* key, uint32_t index, char* name, size_t nameSize, uint8_t* data, size_t* dataSize);
 bool SetSettingsValue(SettingsKey* key, const char* name, const uint8_t* data, size_t size);
+// A value kept as readable text (what players edit by hand); read back like any other.
+bool SetSettingsText(SettingsKey* key, const char* name, const char* text);
 // Makes what was set permanent.
 bool FlushSettingsKey(SettingsKey* key);
 void CloseSettingsKey(SettingsKey* key);

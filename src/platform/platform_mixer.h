@@ -40,6 +40,8 @@ void StopBuffer(SoundBuffer* buffer);
 void RewindBuffer(SoundBuffer* buffer);   // back to position 0
 void SetBufferPan(SoundBuffer* buffer, int32_t pan);        // hundredths of a dB, negative = left
 void SetBufferVolume(SoundBuffer* buffer, int32_t volume);  // hundredths of a dB, 0 = full, -10000 = silence
-bool RestoreBuffer(SoundBuffer* buffer);  // gets the memory of a lost buffer back (contents to refill)
+bool RestoreBuffer(SoundBuffer* buffer);
+// Over every buffer, before anything that works on the mix as a whole; hundredths of a dB as above.
+void SetMasterAttenuation(Mixer* mixer, int32_t volume);  // gets the memory of a lost buffer back (contents to refill)
 
 }  // namespace platform

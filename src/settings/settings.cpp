@@ -9,10 +9,43 @@
 #include "platform/platform.h"
 
 namespace {
+constexpr size_t kMaxKeyText = 512;  // a value this long is cut: never bind what was cut
+
 // Three decimal digits, "%03d" without a terminator; short values are out of range.
 int32_t ThreeDigits(const uint8_t* data, size_t size) {
   if (size < 3) return -1;
   return 100 * (data[0] - '0') + 10 * (data[1] - '0') + (data[2] - '0');
+}
+
+// The values that came after the first three: each checked on its own, and
+// a bad one told rather than passed over in silence, since players edit them.
+void ApplyAddedValue(LoadedSettings* s, const char* name, const uint8_t* data, size_t size) {
+  const std::string quoted = std::string("\"") + name + "\"";
+  if (std::strcmp(name, "volume") == 0) {
+    const int32_t v = ThreeDigits(data, size);
+    if (size == 3 && v >= 0 && v <= 100)
+      s->volume = v;
+    else
+      s->problems.push_back(quoted + " is ignored: not three digits from 000 to 100");
+    return;
+  }
+  if (std::strcmp(name, "fullscreen") == 0) {
+    if (size == 1 && data[0] <= 1)
+      s->fullScreen = data[0] == 1;
+    else
+      s->problems.push_back(quoted + " is ignored: not one byte 00 or 01");
+    return;
+  }
+  for (int a = 1; a < kKeyActionCount; ++a) {
+    if (std::strcmp(name, KeySettingName(static_cast<KeyAction>(a))) != 0) continue;
+    if (size >= kMaxKeyText) {
+      s->problems.push_back(quoted + " is ignored: it is too long");
+      return;
+    }
+    s->keyText[a].assign(reinterpret_cast<const char*>(data), size);
+    s->keyGiven[a] = true;
+    return;
+  }
 }
 
 void Validate(LoadedSettings* s) {
@@ -39,6 +72,8 @@ void ApplyStoredValue(LoadedSettings* s, const char* name, const uint8_t* data, 
     s->speed = ThreeDigits(data, size);
   else if (ProgressValueName() == name)
     s->clev = ThreeDigits(data, size);
+  else
+    ApplyAddedValue(s, name, data, size);
   Validate(s);  // after every value, whatever its name
 }
 
@@ -50,13 +85,17 @@ void LoadSettings() {
   }
   LoadedSettings s;
   char name[81];
-  uint8_t data[80];
+  uint8_t data[kMaxKeyText];
   for (uint32_t index = 0;; ++index) {
     size_t size = sizeof data;
     if (!platform::EnumSettingsValue(key, index, name, sizeof name, data, &size)) break;
     ApplyStoredValue(&s, name, data, size);
   }
   platform::CloseSettingsKey(key);
+  gKeyBindings = BindKeys(s.keyText, s.keyGiven, &s.problems);
+  for (const std::string& p : s.problems) platform::DebugLine(("gravelorn: settings: " + p).c_str());
+  gSound.masterVolume = s.volume;
+  gApp.preferWindow = !s.fullScreen;
   gGame.levelReached = s.clev;
   gMenu.speedPercent = s.speed;
   gMenu.ApplySpeed();
@@ -75,11 +114,23 @@ void SaveSettings() {
   platform::SetSettingsValue(key, "speed", reinterpret_cast<const uint8_t*>(digits), 3);
   std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gGame.levelReached % 1000));
   platform::SetSettingsValue(key, ProgressValueName().c_str(), reinterpret_cast<const uint8_t*>(digits), 3);
+  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gSound.masterVolume % 1000));
+  platform::SetSettingsValue(key, "volume", reinterpret_cast<const uint8_t*>(digits), 3);
+  const uint8_t fullScreen = gApp.preferWindow ? 0 : 1;
+  platform::SetSettingsValue(key, "fullscreen", &fullScreen, 1);
+  // The keys as they are in force: a value that was refused is not written back.
+  for (int a = 1; a < kKeyActionCount; ++a) {
+    const KeyAction action = static_cast<KeyAction>(a);
+    platform::SetSettingsText(key, KeySettingName(action), FormatKeyList(gKeyBindings, action).c_str());
+  }
   platform::FlushSettingsKey(key);
   platform::CloseSettingsKey(key);
 }
 
 void ApplyDefaultSettings() {
+  gKeyBindings = DefaultKeyBindings();
+  gSound.masterVolume = 100;
+  gApp.preferWindow = false;
   gGame.levelReached = 0;
   gMenu.speedPercent = 100;
   gMenu.ApplySpeed();

@@ -1,10 +1,14 @@
-// The three persisted values (resolution for play, game speed, highest level
-// completed) and their defaults.
+// The persisted values (resolution for play, game speed, highest level
+// completed; and the master volume, full screen or a window, and the keys)
+// and their defaults.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app/key_bindings.h"
 
 inline constexpr const char* kSettingsKeyPath = "Software\\Korvane\\Gravelorn1.2";
 
@@ -18,6 +22,12 @@ struct LoadedSettings {
   int32_t resolution = 1;
   int32_t speed = 100;
   int32_t clev = 0;
+  // Added later; a bad one is told in `problems` and gives the default.
+  int32_t volume = 100;  // master volume in percent, 0..100
+  bool fullScreen = true;
+  std::string keyText[kKeyActionCount];  // the key values as written
+  bool keyGiven[kKeyActionCount] = {};
+  std::vector<std::string> problems;
 };
 // Reads one value into `s` by its exact name, then validates all three.
 void ApplyStoredValue(LoadedSettings* s, const char* name, const uint8_t* data, size_t size);

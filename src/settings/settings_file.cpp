@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,23 @@ bool IsOurSection(std::string_view header, std::string_view keyPath) {
          SameKey(header.substr(slash + 1), keyPath);
 }
 
+// The rest of `"name"="text"` after its opening quote: the text up to the
+// closing quote, with \\ and \" for a backslash and a quote.
+bool ParseTextValue(std::string_view rest, std::string name, StoredSetting* out) {
+  std::vector<uint8_t> data;
+  size_t i = 0;
+  for (; i < rest.size() && rest[i] != '"'; ++i) {
+    if (rest[i] == '\\' && ++i >= rest.size()) return false;
+    if (data.size() == kMaxValueBytes) return false;
+    data.push_back(static_cast<uint8_t>(rest[i]));
+  }
+  if (i >= rest.size() || !Trim(rest.substr(i + 1)).empty()) return false;  // cut short, or more after it
+  out->name = std::move(name);
+  out->data = std::move(data);
+  out->text = true;
+  return true;
+}
+
 // `"name"=hex:31,30,30` (continuation lines ending in a backslash are joined
 // by the caller). False when the line is not a complete binary value.
 bool ParseValueLine(std::string_view line, StoredSetting* out) {
@@ -60,6 +78,7 @@ bool ParseValueLine(std::string_view line, StoredSetting* out) {
   }
   if (i >= line.size()) return false;  // no closing quote
   std::string_view rest = Trim(line.substr(i + 1));
+  if (rest.substr(0, 2) == "=\"") return ParseTextValue(rest.substr(2), std::move(name), out);
   if (rest.substr(0, 5) != "=hex:") return false;
   rest = Trim(rest.substr(5));
   std::vector<uint8_t> data;
@@ -77,7 +96,17 @@ bool ParseValueLine(std::string_view line, StoredSetting* out) {
   }
   out->name = std::move(name);
   out->data = std::move(data);
+  out->text = false;
   return true;
+}
+
+void AppendQuoted(std::string* out, const char* p, size_t n) {
+  *out += '"';
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] == '"' || p[i] == '\\') *out += '\\';
+    *out += p[i];
+  }
+  *out += '"';
 }
 
 bool WriteAll(int fd, const char* p, size_t n) {
@@ -147,7 +176,7 @@ bool ParseSettingsText(std::string_view text, std::string_view keyPath, std::vec
     if (inOurs && ParseValueLine(pending, &value)) {
       bool replaced = false;
       for (StoredSetting& v : *values)
-        if (v.name == value.name) v.data = value.data, replaced = true;
+        if (v.name == value.name) v = value, replaced = true;
       if (!replaced) values->push_back(std::move(value));
     }
     pending.clear();
@@ -160,12 +189,15 @@ std::string FormatSettingsText(std::string_view keyPath, const std::vector<Store
   out += keyPath;
   out += "]\n";
   for (const StoredSetting& v : values) {
-    out += '"';
-    for (char c : v.name) {
-      if (c == '"' || c == '\\') out += '\\';
-      out += c;
+    AppendQuoted(&out, v.name.data(), v.name.size());
+    const bool oneLine = std::find_if(v.data.begin(), v.data.end(), [](uint8_t b) { return b < 0x20; }) == v.data.end();
+    if (v.text && oneLine) {
+      out += '=';
+      AppendQuoted(&out, reinterpret_cast<const char*>(v.data.data()), v.data.size());
+      out += '\n';
+      continue;
     }
-    out += "\"=hex:";
+    out += "=hex:";
     char hex[4];
     for (size_t i = 0; i < v.data.size(); ++i) {
       std::snprintf(hex, sizeof hex, "%02x", v.data[i]);

@@ -7,7 +7,10 @@
 //   "resolution"=hex:01
 //   "speed"=hex:31,30,30
 //   "clev"=hex:30,30,30
+//   "key bomb"="Space,M"
 //
+// Binary values are written as hex; text values (the key bindings, which
+// players write by hand) as quoted strings with \\ and \" escaped.
 // It is replaced whole on every save, through a temporary file that is
 // flushed to the disk before it is renamed over the old one, so that a crash
 // or a full disk never leaves a broken file nor loses the previous one.
@@ -21,6 +24,7 @@
 struct StoredSetting {
   std::string name;
   std::vector<uint8_t> data;
+  bool text = false;  // written as "name"="text" rather than as hex
 };
 
 // $XDG_CONFIG_HOME/gravelorn/settings.reg, or ~/.config/gravelorn/settings.reg

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "platform/platform.h"
+#include "sound/mixer_gains.h"
 #include "sound/sound_clip.h"
 
 namespace {
@@ -45,9 +46,16 @@ bool SoundBankInit() {
     return false;
   }
   s.soundOn = true;
+  SetMasterVolume(s.masterVolume);
   for (int32_t i = 0; i < SoundBank::kClips; ++i)
     s.clips[i] = LoadSoundClip(s.mixer, kClipTable[i].name, kClipTable[i].copies);
   return true;
+}
+
+void SetMasterVolume(int32_t percent) {
+  SoundBank& s = gSound;
+  s.masterVolume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+  if (s.mixer) platform::SetMasterAttenuation(s.mixer, MasterAttenuation(s.masterVolume));
 }
 
 void PlaySoundEvent(int32_t event, int32_t x, int32_t y) {

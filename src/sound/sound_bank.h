@@ -17,9 +17,12 @@ class SoundBank {
   bool soundOn = false;  // switched on (the S key)
   int32_t volume = 0;    // hundredths of a decibel, 0 = full
   int32_t pan = 0;       // hundredths of a decibel, negative = left
+  int32_t masterVolume = 100;  // percent, in steps of 10 from the keys; over every clip
   platform::Mixer* mixer = nullptr;
   SoundClip* clips[kClips] = {};
 };
 
 bool SoundBankInit();
+// The master volume from now on (0..100 percent), for the mixer too.
+void SetMasterVolume(int32_t percent);
 void PlaySoundEvent(int32_t event, int32_t x, int32_t y);

@@ -6,6 +6,7 @@
 #include "game/random.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/screen_note.h"
 #include "platform/platform.h"
 #include "ui/help_dialog.h"
 
@@ -90,6 +91,49 @@ void MainMenu::MovePan() {
   }
 }
 
+void MainMenu::MoveFocus(int32_t step) {
+  const int32_t next = (static_cast<int32_t>(focus) + step % kMenuFocusCount + kMenuFocusCount) % kMenuFocusCount;
+  focus = static_cast<MenuFocus>(next);
+}
+
+int32_t MainMenu::FocusedItem(int32_t side) const {
+  switch (focus) {
+    case MenuFocus::Start: return side == 0 ? 1 : 0;
+    case MenuFocus::Help: return side == 0 ? 2 : 0;
+    case MenuFocus::Exit: return side == 0 ? 3 : 0;
+    case MenuFocus::StartLevel: return side < 0 ? 5 : side > 0 ? 6 : 0;
+    case MenuFocus::GameSpeed: return side < 0 ? 7 : side > 0 ? 8 : 0;
+    case MenuFocus::Resolution: return side < 0 ? 9 : side > 0 ? 10 : 0;
+  }
+  return 0;
+}
+
+MenuFocus MainMenu::FocusOf(int32_t item) {
+  switch (item) {
+    case 2: return MenuFocus::Help;
+    case 3: return MenuFocus::Exit;
+    case 5: case 6: return MenuFocus::StartLevel;
+    case 7: case 8: return MenuFocus::GameSpeed;
+    case 9: case 10: return MenuFocus::Resolution;
+    default: return MenuFocus::Start;
+  }
+}
+
+void ActOnMenuItem(int32_t item) {
+  switch (item) {
+    case 1: gControls.startRequest = true; break;
+    case 2: gControls.helpRequest = true; break;
+    case 3: gControls.exitRequest = true; break;
+    case 5: gMenu.LevelDown(); break;
+    case 6: gMenu.LevelUp(); break;
+    case 7: gMenu.SpeedDown(); break;
+    case 8: gMenu.SpeedUp(); break;
+    case 9: gMenu.ResolutionDown(); break;
+    case 10: gMenu.ResolutionUp(); break;
+    default: break;
+  }
+}
+
 void EnterMenu() {
   MainMenu& m = gMenu;
   gApp.inGame = false;
@@ -112,6 +156,8 @@ void EnterMenu() {
   m.panY = m.panMinY;
   m.panLeg = 0;
   gTank.alive = false;
+  m.focus = MenuFocus::Start;
+  gPointer.pointerSeen = false;  // where the pointer rests now does not move the focus
   PrepareMenuPanel();
 }
 
@@ -124,12 +170,14 @@ void PrepareMenuPanel() {
 
 namespace {
 // The logo, the buttons, the panel with its arrows, and the values on it.
+// An item is lit under the pointer, and with the focus on it or on its row.
+bool Lit(int32_t item) { return gPointer.hoveredItem == item || MainMenu::FocusOf(item) == gMenu.focus; }
+
 void DrawMenuItems() {
-  const int32_t lit = gPointer.hoveredItem;
   DrawMenuImage(kTitleLogo, gApp.screenWidth / 2 - 215, 76);
-  DrawMenuImage(lit == 1 ? kStartButtonLit : kStartButton, 540, 230);
-  DrawMenuImage(lit == 2 ? kHelpButtonLit : kHelpButton, 540, 330);
-  DrawMenuImage(lit == 3 ? kExitButtonLit : kExitButton, 540, 430);
+  DrawMenuImage(Lit(1) ? kStartButtonLit : kStartButton, 540, 230);
+  DrawMenuImage(Lit(2) ? kHelpButtonLit : kHelpButton, 540, 330);
+  DrawMenuImage(Lit(3) ? kExitButtonLit : kExitButton, 540, 430);
   struct Arrow {
     int32_t item, x, y;
     bool right;
@@ -138,7 +186,7 @@ void DrawMenuItems() {
                                       {8, 257, 173, true}, {9, 272, 263, false}, {10, 302, 263, true}};
   for (const Arrow& a : kArrows) {
     const Rect& picture =
-        a.right ? (lit == a.item ? kArrowRightLit : kArrowRight) : (lit == a.item ? kArrowLeftLit : kArrowLeft);
+        a.right ? (Lit(a.item) ? kArrowRightLit : kArrowRight) : (Lit(a.item) ? kArrowLeftLit : kArrowLeft);
     ComposeMenuImage(picture, a.x, a.y, true);
   }
   DrawMenuPanel(Rect{0, 0, kMenuPanelWidth, kMenuPanelHeight}, 100, 200);
@@ -164,6 +212,7 @@ int32_t PointerTracker::ItemAt(int32_t x, int32_t y) {
 }
 
 void PointerTracker::TrackPointer() {
+  const int32_t lastX = pointerX, lastY = pointerY;
   platform::PointerPosition(&pointerX, &pointerY);
   const DrawArea& a = gDrawArea;
   if (pointerX > a.right) pointerX = a.right - 10;
@@ -171,6 +220,11 @@ void PointerTracker::TrackPointer() {
   if (pointerX < a.left) pointerX = a.left;
   if (pointerY < a.top) pointerY = a.top;
   hoveredItem = ItemAt(pointerX, pointerY);
+  // The focus follows the pointer when it moves onto an item, and stays
+  // where the keys put it while the pointer rests.
+  const bool moved = pointerSeen && (pointerX != lastX || pointerY != lastY);
+  if (moved && hoveredItem != 0) gMenu.focus = MainMenu::FocusOf(hoveredItem);
+  pointerSeen = true;
   DrawMenuImage(hoveredItem != 0 ? kPointerGreen : kPointerRed, pointerX, pointerY);
 }
 
@@ -203,6 +257,7 @@ void MenuFrame() {
   DrawBoard(0, 0, m.panX, m.panY, gFrame.stepProgress + lead);
   NudgeMovers(-lead, false);
   DrawMenuItems();
+  DrawNote();
   gPointer.TrackPointer();
   PresentFrame();
   CountFps();

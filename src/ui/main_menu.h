@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// What the keyboard and the gamepad have chosen in the menu, in the order
+// that Down goes through (Up the other way round).
+enum class MenuFocus : int32_t { Start, Help, Exit, StartLevel, GameSpeed, Resolution };
+inline constexpr int32_t kMenuFocusCount = 6;
+
 class MainMenu {
  public:
   virtual ~MainMenu() = default;
@@ -17,6 +22,14 @@ class MainMenu {
   void ApplySpeed();
   void SetMenuLayout();
   void MovePan();
+  // +1 the next one down, -1 the next one up, round and round.
+  void MoveFocus(int32_t step);
+  // The menu item that Return (side 0), Left (-1) or Right (+1) stands for
+  // where the focus is: a button for Return, an arrow of a value row for
+  // Left and Right; 0 for none.
+  int32_t FocusedItem(int32_t side) const;
+  // Where a menu item (1..10) puts the focus.
+  static MenuFocus FocusOf(int32_t item);
 
   bool firstEntry = true;
   int32_t menuResolution = 1;
@@ -31,6 +44,7 @@ class MainMenu {
   int32_t panMaxX = 0;
   int32_t panMinX = 0;
   int32_t panLimit = 0;
+  MenuFocus focus = MenuFocus::Start;
 };
 
 class PointerTracker {
@@ -44,7 +58,12 @@ class PointerTracker {
   int32_t hoveredItem = 0;
   int32_t pointerX = 0;
   int32_t pointerY = 0;
+  bool pointerSeen = false;  // pointerX, pointerY hold the last frame's position
 };
+
+// What a click on a menu item does (START, HELP, EXIT, an arrow); Return on
+// a button and Left or Right on a value row do the same.
+void ActOnMenuItem(int32_t item);
 
 void EnterMenu();
 void MenuFrame();

@@ -30,8 +30,8 @@ TEST(SetResolution, MakesEverySheetAndThePanelAgainAtEachSwitch) {
   for (int32_t res : {2, 1, 0, 1}) {
     const int before = headless::SurfacesCreated();
     SetResolution(res);
-    // Two pages, five sheets, the panel: each exactly once; the old ones are gone.
-    EXPECT_EQ(headless::SurfacesCreated() - before, 8) << "resolution " << res;
+    // Two pages, five sheets, the panel, the note's letters: each exactly once; the old ones are gone.
+    EXPECT_EQ(headless::SurfacesCreated() - before, 9) << "resolution " << res;
     EXPECT_EQ(headless::LiveSurfaceCount(), live);
     EXPECT_EQ(gApp.screenWidth, kResolutionWidth[res]);
     EXPECT_EQ(platform::SurfaceWidth(gDisplay.backPage), kResolutionWidth[res]);
@@ -147,7 +147,7 @@ TEST(RecoveringBlit, RetriesABusyBlitterAndStopsAtAnythingElse) {
       last = b.result;
     }
     EXPECT_EQ(attempts, c.attempts);
-    EXPECT_EQ(headless::RestoreCount() - restores, c.restores * 8);  // pages, five sheets, the panel
+    EXPECT_EQ(headless::RestoreCount() - restores, c.restores * 9);  // pages, five sheets, the panel, the note's letters
     EXPECT_EQ(last, c.copied ? BlitResult::Ok : c.failure);
   }
 }
@@ -160,7 +160,7 @@ TEST(RestoreSurfaces, AFailedRestoreEndsItAndTheNextBlitTriesAgain) {
   DrawMenuImage(kTitleLogo, 10, 10);
   EXPECT_EQ(headless::RestoreCount() - before, 1);  // the front page's restore failed: the rest waits
   DrawMenuImage(kTitleLogo, 10, 10);
-  EXPECT_EQ(headless::RestoreCount() - before, 9);
+  EXPECT_EQ(headless::RestoreCount() - before, 10);
 }
 
 // The front page's DrawArea after `frames` more menu frames, with the

@@ -63,8 +63,10 @@ TEST(SettingsText, WhatEachDamagedOrForeignFileGives) {
        "[Software\\Other]\n\"a\"=hex:01\n[Software\\Korvane\\Gravelorn1.2]\n\"b\"=hex:02\n[Software\\More]\n\"c\"=hex:"
        "03\n",
        true, 1},
-      {"a value that is not binary", "[Software\\Korvane\\Gravelorn1.2]\n\"speed\"=\"115\"\n\"clev\"=dword:00000001\n",
-       true, 0},
+      {"a text value, and one of a type we do not read",
+       "[Software\\Korvane\\Gravelorn1.2]\n\"key up\"=\"Up,W\"\n\"clev\"=dword:00000001\n", true, 1},
+      {"a text value cut short", "[Software\\Korvane\\Gravelorn1.2]\n\"key up\"=\"Up,W\n", true, 0},
+      {"more after a text value", "[Software\\Korvane\\Gravelorn1.2]\n\"key up\"=\"Up\" W\n", true, 0},
       {"bad hex", "[Software\\Korvane\\Gravelorn1.2]\n\"speed\"=hex:3g,31\n", true, 0},
       {"no closing quote", "[Software\\Korvane\\Gravelorn1.2]\n\"speed=hex:31\n", true, 0},
       {"an empty value", "[Software\\Korvane\\Gravelorn1.2]\n\"resolution\"=hex:\n", true, 1},

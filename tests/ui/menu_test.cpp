@@ -155,6 +155,8 @@ std::vector<std::string> MenuPictures() {
   return out;
 }
 
+// The focus starts on START, which is lit; a pointer resting where it was
+// when the menu came does not take the focus.
 TEST(MenuFrame, DrawsLogoButtonsArrowsAndPointerLitWhereThePointerIs) {
   const struct {
     int32_t x, y;
@@ -162,15 +164,15 @@ TEST(MenuFrame, DrawsLogoButtonsArrowsAndPointerLitWhereThePointerIs) {
   } cases[] = {
       {20,
        20,
-       {"logo@185,76", "start@540,230", "help@540,330", "exit@540,430", "panel:left@192,83", "panel:right@222,83",
+       {"logo@185,76", "START@540,230", "help@540,330", "exit@540,430", "panel:left@192,83", "panel:right@222,83",
         "panel:left@227,173", "panel:right@257,173", "panel:left@272,263", "panel:right@302,263", "red@20,20"}},
       {600,
        350,
-       {"logo@185,76", "start@540,230", "HELP@540,330", "exit@540,430", "panel:left@192,83", "panel:right@222,83",
+       {"logo@185,76", "START@540,230", "HELP@540,330", "exit@540,430", "panel:left@192,83", "panel:right@222,83",
         "panel:left@227,173", "panel:right@257,173", "panel:left@272,263", "panel:right@302,263", "green@600,350"}},
       {415,
        470,
-       {"logo@185,76", "start@540,230", "help@540,330", "exit@540,430", "panel:left@192,83", "panel:right@222,83",
+       {"logo@185,76", "START@540,230", "help@540,330", "exit@540,430", "panel:left@192,83", "panel:right@222,83",
         "panel:left@227,173", "panel:right@257,173", "panel:left@272,263", "panel:RIGHT@302,263", "green@415,470"}},
   };
   for (const auto& c : cases) {

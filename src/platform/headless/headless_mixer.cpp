@@ -21,6 +21,7 @@ platform::Mixer gMixer;
 platform::SoundBuffer gBuffers[kBuffers];
 uint8_t gLockArea[1 << 16];
 bool gFailCreate = false, gFailCooperate = false, gFailDuplicates = false;
+int32_t gMasterAttenuation = 0;
 
 platform::SoundBuffer* NewBuffer() {
   for (platform::SoundBuffer& b : gBuffers) {
@@ -45,7 +46,10 @@ namespace headless {
 void ResetMixer() {
   for (platform::SoundBuffer& b : gBuffers) b.inUse = false;
   gFailCreate = gFailCooperate = gFailDuplicates = false;
+  gMasterAttenuation = 0;
 }
+
+int32_t MasterAttenuationSet() { return gMasterAttenuation; }
 
 bool DescribeBuffer(const platform::SoundBuffer* buffer, BufferInfo* out) {
   if (!buffer || !buffer->inUse) return false;
@@ -148,6 +152,8 @@ void SetBufferPan(SoundBuffer* buffer, int32_t pan) {
 void SetBufferVolume(SoundBuffer* buffer, int32_t volume) {
   if (buffer) buffer->info.volume = volume;
 }
+void SetMasterAttenuation(Mixer*, int32_t volume) { gMasterAttenuation = volume; }
+
 bool RestoreBuffer(SoundBuffer* buffer) {
   if (!buffer) return false;
   buffer->info.lost = false;

@@ -21,6 +21,8 @@ struct BufferInfo {
 void ResetMixer();
 bool DescribeBuffer(const platform::SoundBuffer* buffer, BufferInfo* out);
 int32_t LiveBuffers();
+// What the game last set as the master attenuation (0 at the start).
+int32_t MasterAttenuationSet();
 
 // Failures to act out.
 void FailMixer(bool create, bool cooperate);

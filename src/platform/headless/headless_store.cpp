@@ -101,6 +101,10 @@ bool SetSettingsValue(SettingsKey* key, const char* name, const uint8_t* data, s
   return true;
 }
 
+bool SetSettingsText(SettingsKey* key, const char* name, const char* text) {
+  return SetSettingsValue(key, name, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+}
+
 bool FlushSettingsKey(SettingsKey* key) {
   headless::internal::AddTrace("store-flush");
   return key != nullptr;

@@ -624,6 +624,10 @@ void HandleEvent(const SDL_Event& e, Dialog& top) {
         if (!repeat) platform::DialogCloseBox(top);  // the system's close key closes a dialog's way
         break;
       }
+      if (sdl::IsFullScreenKey(k)) {
+        if (!repeat) sdl::ToggleFullScreen();  // works over a dialog as everywhere else
+        break;
+      }
       switch (k.scancode) {
         case SDL_SCANCODE_ESCAPE:
           if (!repeat) platform::DialogKeyDown(top, platform::DialogKey::Escape);

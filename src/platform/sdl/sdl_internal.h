@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/messages.h"
+
 namespace sdl {
 
 struct State {
@@ -28,5 +30,12 @@ void ShowLastPageAgain();
 void WindowToPage(int32_t wx, int32_t wy, int32_t* px, int32_t* py);
 // The file of the system font that fontconfig picks for a pattern, or "".
 std::string FontFileFor(const char* pattern);
+
+// Alt+Enter or F11, the keys that switch between full screen and a window.
+bool IsFullScreenKey(const SDL_Keysym& key);
+// Switches, and tells the game (sdl_fullscreen.cpp).
+void ToggleFullScreen();
+// A message into the game's queue, read once the game looks at its messages again.
+void PostToGame(const Message& message);
 
 }  // namespace sdl

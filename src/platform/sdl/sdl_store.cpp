@@ -54,10 +54,18 @@ bool SetSettingsValue(SettingsKey* key, const char* name, const uint8_t* data, s
   for (StoredSetting& v : key->values) {
     if (v.name == name) {
       v.data.assign(data, data + size);
+      v.text = false;
       return true;
     }
   }
   key->values.push_back(StoredSetting{name, std::vector<uint8_t>(data, data + size)});
+  return true;
+}
+
+bool SetSettingsText(SettingsKey* key, const char* name, const char* text) {
+  if (!SetSettingsValue(key, name, reinterpret_cast<const uint8_t*>(text), std::strlen(text))) return false;
+  for (StoredSetting& v : key->values)
+    if (v.name == name) v.text = true;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/key_map.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_internal.h"
 #include "resources/embedded.h"
 
@@ -33,6 +34,7 @@ static_assert(Same(ScanKpEnter, SDL_SCANCODE_KP_ENTER) && Same(ScanInsert, SDL_S
 platform::MessageQueue gQueue;
 
 void Push(const Message& m) { gQueue.Push(m); }
+void PushFromGamepad(const Message& m) { gQueue.Push(m); }
 bool Pop(Message* out) { return gQueue.Take(out, sdl::Shared().windowGone); }
 
 // One SDL event into at most one message of the game.
@@ -53,6 +55,10 @@ void Translate(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = e.key.keysym;
+      if (sdl::IsFullScreenKey(k)) {
+        if (!e.key.repeat) sdl::ToggleFullScreen();  // not a key of the game's: it answers no wait
+        break;
+      }
       if (k.mod & KMOD_ALT) {
         // Keys with Alt belong to the system, and Alt+F4 closes, full screen or not.
         if (k.scancode == SDL_SCANCODE_F4) Push(Message{MessageKind::Close, 0});
@@ -64,17 +70,22 @@ void Translate(const SDL_Event& e) {
     }
     case SDL_KEYUP: {
       const SDL_Keysym& k = e.key.keysym;
+      if (k.scancode == SDL_SCANCODE_F11) break;  // its press never reached the game
       Push(Message{MessageKind::KeyUp, VirtualKeyFor(k.scancode, k.sym, (k.mod & KMOD_NUM) != 0)});
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) Push(Message{MessageKind::LeftButtonDown, 0});
       break;
-    default: break;
+    default: sdl::SharedGamepads().Handle(e, SDL_GetTicks(), PushFromGamepad); break;
   }
 }
 
 }  // namespace
+
+namespace sdl {
+void PostToGame(const Message& message) { gQueue.Push(message); }
+}  // namespace sdl
 
 namespace platform {
 
@@ -120,6 +131,9 @@ void NoteSoundEvent(int32_t, int32_t, int32_t) {}
 
 bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  // Gamepads as well, where there are any; the game is played without them all the same.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels when scaled
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   sdl::State& s = sdl::Shared();
@@ -136,6 +150,7 @@ bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
 
 bool PeekMessage(Message* out) {
   sdl::ShowPendingPage();
+  sdl::SharedGamepads().Tick(SDL_GetTicks(), PushFromGamepad);
   if (Pop(out)) return true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -160,6 +175,7 @@ void DestroyMainWindow() {
   if (s.windowGone || !s.window) return;
   // As on the original platform, the window hears of its destruction while it still exists.
   MainWindowProc(Message{MessageKind::Destroy, 0});
+  sdl::SharedGamepads().CloseAll(nullptr);
   SDL_DestroyWindow(s.window);
   s.window = nullptr;
   s.windowGone = true;
