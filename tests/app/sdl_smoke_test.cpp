@@ -39,16 +39,30 @@ TEST(SdlSmoke, TheGameRunsAndSavesItsSettingsOnEveryCloseRequest) {
     const char* what;
     int signal;
     std::string before;                // the settings file as the game finds it
-    std::vector<StoredSetting> after;  // what it must hold afterwards
+    std::vector<StoredSetting> after;  // what it must hold afterwards, among its other values
+    const char* told;                  // a line it must say on stderr, if any
   } cases[] = {
       {"SIGTERM over a garbage file",
        SIGTERM,
        "\x01\x02 not a settings file",
-       {{"resolution", {1}}, {"speed", Bytes("100")}, {"clev", Bytes("000")}}},
+       {{"resolution", {1}}, {"speed", Bytes("100")}, {"clev", Bytes("000")}, {"volume", Bytes("100")},
+        {"fullscreen", {1}}},
+       nullptr},
       {"SIGINT keeps what was saved before",
        SIGINT,
        FormatSettingsText(kSettingsKeyPath, {{"resolution", {2}}, {"speed", Bytes("115")}, {"clev", Bytes("007")}}),
-       {{"resolution", {2}}, {"speed", Bytes("115")}, {"clev", Bytes("007")}}},
+       {{"resolution", {2}}, {"speed", Bytes("115")}, {"clev", Bytes("007")}},
+       nullptr},
+      {"a hostile file: keys that do not exist and a volume out of range",
+       SIGTERM,
+       "[HKEY_CURRENT_USER\\Software\\Korvane\\Gravelorn1.2]\n\"key bomb\"=\"Space,NoSuchKey\"\n"
+       "\"key left\"=\"Left,X\"\n\"key up\"=\"X\"\n\"volume\"=hex:39,39,39\n\"speed\"=hex:31,31,30\n",
+       {{"speed", Bytes("110")},
+        {"volume", Bytes("100")},
+        {"key bomb", Bytes("Left Ctrl,Right Ctrl,Space,Insert,M,Keypad 0")},
+        {"key left", Bytes("Left,O,Keypad 4")},
+        {"key up", Bytes("Up,Q,Keypad 8")}},
+       "gravelorn: settings: \"key bomb\" is ignored: no key is named \"NoSuchKey\""},
   };
   for (const auto& c : cases) {
     char dir[] = "/tmp/gravelorn-smoke-XXXXXX";
@@ -61,6 +75,7 @@ TEST(SdlSmoke, TheGameRunsAndSavesItsSettingsOnEveryCloseRequest) {
       setenv("SDL_VIDEODRIVER", "dummy", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("XDG_CONFIG_HOME", dir, 1);
+      if (!std::freopen((std::string(dir) + "/stderr.txt").c_str(), "w", stderr)) _exit(126);
       execl(game.c_str(), game.c_str(), "n", static_cast<char*>(nullptr));  // N: no sound
       _exit(127);
     }
@@ -85,10 +100,18 @@ TEST(SdlSmoke, TheGameRunsAndSavesItsSettingsOnEveryCloseRequest) {
     ASSERT_TRUE(ReadSettingsFile(file, &text)) << c.what;
     std::vector<StoredSetting> values;
     ASSERT_TRUE(ParseSettingsText(text, kSettingsKeyPath, &values)) << c.what << ":\n" << text;
-    ASSERT_EQ(values.size(), c.after.size()) << c.what;
-    for (size_t i = 0; i < values.size(); ++i) {
-      EXPECT_EQ(values[i].name, c.after[i].name) << c.what;
-      EXPECT_EQ(values[i].data, c.after[i].data) << c.what << ": " << values[i].name;
+    for (const StoredSetting& want : c.after) {
+      const StoredSetting* got = nullptr;
+      for (const StoredSetting& v : values)
+        if (v.name == want.name) got = &v;
+      ASSERT_NE(got, nullptr) << c.what << ": no " << want.name << " in\n" << text;
+      EXPECT_EQ(std::string(got->data.begin(), got->data.end()), std::string(want.data.begin(), want.data.end()))
+          << c.what << ": " << want.name;
+    }
+    if (c.told) {
+      std::string said;
+      ReadSettingsFile(std::string(dir) + "/stderr.txt", &said);
+      EXPECT_NE(said.find(c.told), std::string::npos) << c.what << ": stderr was\n" << said;
     }
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
   }
