@@ -256,12 +256,15 @@ TEST_F(HelpDialog, ThePagesReadAsTheyShould) {
   EXPECT_EQ(description[4], "FEATURES.");
   EXPECT_EQ(description[11], "HOW TO PLAY.");
   EXPECT_TRUE(description[12].ends_with("impenetrable and destroyable by explosions.")) << description[12];
-  ASSERT_EQ(control.size(), 10u);
+  ASSERT_EQ(control.size(), 15u);
   EXPECT_EQ(control[0], "Arrow keys: Move the tank.");
+  EXPECT_EQ(control[11], "Alt+Enter, F11: Full screen or a window.");
+  EXPECT_EQ(control[13].substr(0, 8), "Gamepad:");
   // Every key the game answers is on the Control page.
   const std::string controls = gSeen[1].text;
   for (const char* key : {"Arrow keys", "Shift", "Q,A,O,P", "8,2,4,6", "Clear", "Space", "Ctrl", "Insert", "M,",
-                          "numeric pad 0", "T:", "S:", "Pause", "Escape", "F12", "1:", "F9"})
+                          "numeric pad 0", "T:", "S:", "Pause", "Escape", "F12", "1:", "F9", "+ and -", "Alt+Enter", "F11",
+                          "Enter or Space", "Gamepad"})
     EXPECT_NE(controls.find(key), std::string::npos) << key << " is missing from the Control page";
   ASSERT_EQ(other.size(), 14u);
   EXPECT_EQ(other[0], "INSTALLATION.");
