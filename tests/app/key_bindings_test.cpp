@@ -173,6 +173,7 @@ TEST(KeyBindings, TheSettingsFileBindsKeysAndIsNeverWrittenBackWithABadValue) {
   // The new bomb key puts bombs, the old ones do not; turning is as it was.
   MainWindowProc(Message{MessageKind::KeyDown, 'B'});
   EXPECT_TRUE(gControls.bombHeld);
+  SeeControls(gControls);  // as a frame does; a release before it would wait for one
   MainWindowProc(Message{MessageKind::KeyUp, 'B'});
   EXPECT_FALSE(gControls.bombHeld);
   MainWindowProc(Message{MessageKind::KeyDown, VkSpace});
@@ -210,6 +211,7 @@ TEST(KeyBindings, RemappedKeysDriveTheSameFlagsAsTheOldOnes) {
     MainWindowProc(Message{MessageKind::KeyDown, 0x74});  // F5
     EXPECT_TRUE(gControls.*c.flag) << c.setting;
     EXPECT_TRUE(gControls.anyKey) << c.setting;
+    SeeControls(gControls);
     MainWindowProc(Message{MessageKind::KeyUp, 0x74});
     EXPECT_FALSE(gControls.*c.flag) << c.setting;
   }

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/platform_dialog.h"
 #include "platform/sdl/imgui_render.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -596,6 +597,12 @@ void KeepForTheGame(const SDL_Event& e) {
   gS.passOn.push_back(e);
 }
 
+// A gamepad's presses over a dialog are the dialog's (it takes none), but
+// what is let go there must reach the game, or its next press would be lost.
+void KeepReleasesForTheGame(const Message& m) {
+  if (m.kind == MessageKind::ControlUp) sdl::PostToGame(m);
+}
+
 void HandleEvent(const SDL_Event& e, Dialog& top) {
   ImGui_ImplSDL2_ProcessEvent(&e);
   gS.redraw = 3;  // hovering and pressing show over the next pictures
@@ -652,7 +659,7 @@ void HandleEvent(const SDL_Event& e, Dialog& top) {
       }
       break;
     }
-    default: break;
+    default: sdl::SharedGamepads().Handle(e, SDL_GetTicks(), KeepReleasesForTheGame); break;
   }
 }
 
