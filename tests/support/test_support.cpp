@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/headless/headless.h"
 #include "sim.h"
 
 SimResult RunSim(const std::string& script) {
@@ -22,4 +23,12 @@ std::string BoardScript(int level, int fill, const std::vector<Cell>& cells) {
     s += "\n";
   }
   return s + "end\n";
+}
+
+int MenuClicks() {
+  static headless::SoundRequest requests[256];
+  const size_t n = headless::TakeSoundRequests(requests, 256);
+  int clicks = 0;
+  for (size_t i = 0; i < n; ++i) clicks += requests[i].event == 0 ? 1 : 0;
+  return clicks;
 }

@@ -19,3 +19,7 @@ struct Cell {
   int x, y, code;
 };
 std::string BoardScript(int level, int fill, const std::vector<Cell>& cells);
+
+// The menu clicks (sound event 0) asked for since the last call; the
+// recorded sound requests are emptied.
+int MenuClicks();

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/headless/headless.h"
 #include "sim.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ void Key(int32_t code) {
 void Pad(Control c) {
   MainWindowProc(Message{MessageKind::ControlDown, static_cast<int32_t>(c)});
   MainWindowProc(Message{MessageKind::ControlUp, static_cast<int32_t>(c)});
-}
-
-int Clicks() {
-  static headless::SoundRequest requests[256];
-  const size_t n = headless::TakeSoundRequests(requests, 256);
-  int clicks = 0;
-  for (size_t i = 0; i < n; ++i) clicks += requests[i].event == 0 ? 1 : 0;
-  return clicks;
 }
 
 TEST(MenuFocus, DownAndUpGoRoundStartHelpExitAndTheThreeRows) {
@@ -97,7 +90,7 @@ TEST(MenuFocus, LeftAndRightOnARowAreItsArrowsAndReturnPressesAButton) {
     gGame.levelReached = 5;
     gMenu.startLevel = 2;
     gMenu.focus = c.focus;
-    Clicks();
+    MenuClicks();
     switch (c.input) {
       case LeftKey: Key(VkLeft); break;
       case RightKey: Key(VkRight); break;
@@ -113,7 +106,7 @@ TEST(MenuFocus, LeftAndRightOnARowAreItsArrowsAndReturnPressesAButton) {
     EXPECT_EQ(gMenu.startLevel, c.level) << c.what;
     EXPECT_EQ(gMenu.speedPercent, c.speed) << c.what;
     EXPECT_EQ(gMenu.gameResolution, c.resolution) << c.what;
-    EXPECT_EQ(Clicks(), c.clicks) << c.what;
+    EXPECT_EQ(MenuClicks(), c.clicks) << c.what;
     EXPECT_EQ(gControls.startRequest, c.start) << c.what;
     EXPECT_EQ(gControls.helpRequest, c.help) << c.what;
     EXPECT_EQ(gControls.exitRequest, c.exit) << c.what;
@@ -125,14 +118,14 @@ TEST(MenuFocus, TheArrowsKeepTheirLimitsAndAreSilentThere) {
   Menu();
   gMenu.focus = MenuFocus::GameSpeed;
   gMenu.speedPercent = 125;
-  Clicks();
+  MenuClicks();
   for (int i = 0; i < 3; ++i) Key(VkRight);
   EXPECT_EQ(gMenu.speedPercent, 130);
-  EXPECT_EQ(Clicks(), 1);
+  EXPECT_EQ(MenuClicks(), 1);
   gMenu.focus = MenuFocus::StartLevel;  // nothing completed: level 1 only
   Key(VkRight);
   EXPECT_EQ(gMenu.startLevel, 1);
-  EXPECT_EQ(Clicks(), 0);
+  EXPECT_EQ(MenuClicks(), 0);
 }
 
 TEST(MenuFocus, KeysInPlayDoNotMoveIt) {

@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "gfx/synthetic_sheets.h"
 #include "sim.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -47,14 +48,6 @@ TEST(TrackPointer, KeepsThePointerInsideTheArea) {
     EXPECT_EQ(gPointer.pointerX, c.px) << c.x << "," << c.y;
     EXPECT_EQ(gPointer.pointerY, c.py) << c.x << "," << c.y;
   }
-}
-
-int Clicks() {
-  static headless::SoundRequest requests[256];
-  const size_t n = headless::TakeSoundRequests(requests, 256);
-  int clicks = 0;
-  for (size_t i = 0; i < n; ++i) clicks += requests[i].event == 0 ? 1 : 0;
-  return clicks;
 }
 
 TEST(MenuArrows, ChangeTheirValueWithinItsLimitsAndClickOnlyWhenItChanges) {
@@ -96,7 +89,7 @@ TEST(MenuArrows, ChangeTheirValueWithinItsLimitsAndClickOnlyWhenItChanges) {
     if (c.action == SpeedDown || c.action == SpeedUp) value = &m.speedPercent;
     if (c.action == ResolutionDown || c.action == ResolutionUp) value = &m.gameResolution;
     *value = c.start;
-    Clicks();
+    MenuClicks();
     switch (c.action) {
       case LevelDown: m.LevelDown(); break;
       case LevelUp: m.LevelUp(); break;
@@ -106,7 +99,7 @@ TEST(MenuArrows, ChangeTheirValueWithinItsLimitsAndClickOnlyWhenItChanges) {
       case ResolutionUp: m.ResolutionUp(); break;
     }
     EXPECT_EQ(*value, c.after) << c.what;
-    EXPECT_EQ(Clicks(), c.clicks) << c.what;
+    EXPECT_EQ(MenuClicks(), c.clicks) << c.what;
     if (value == &m.speedPercent && c.clicks) {
       EXPECT_FLOAT_EQ(gSpeedFactor, c.after * 0.42f / 100) << c.what;
     }
