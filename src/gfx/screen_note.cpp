@@ -40,13 +40,13 @@ constexpr int32_t kGlyphCount = static_cast<int32_t>(sizeof kGlyphs / sizeof kGl
 constexpr int32_t kScale = 3;
 constexpr int32_t kCellW = 5 * kScale + 2 + 1;  // outline on both sides, one column apart
 constexpr int32_t kCellH = 7 * kScale + 2;
-constexpr int32_t kPad = 8;                     // between the box's edge and the letters
-constexpr int32_t kMaxChars = 10;               // "VOLUME 100"
+constexpr int32_t kPad = 8;        // between the box's edge and the letters
+constexpr int32_t kMaxChars = 10;  // "VOLUME 100"
 constexpr int32_t kBoxW = kMaxChars * kCellW + 2 * kPad;
 constexpr int32_t kBoxH = kCellH + 2 * kPad;
 constexpr int32_t kBorder = 2;
 // The surface: the box on top, the letters in a row below it.
-constexpr int32_t kSheetW = kBoxW > kGlyphCount * kCellW ? kBoxW : kGlyphCount * kCellW;
+constexpr int32_t kSheetW = kBoxW > kGlyphCount* kCellW ? kBoxW : kGlyphCount* kCellW;
 constexpr int32_t kSheetH = kBoxH + kCellH;
 
 uint8_t gPixels[kSheetW * kSheetH * 3];  // blue, green, red; black is see-through
@@ -105,7 +105,9 @@ const char* NoteText(const ScreenNote& note, char* buffer, int32_t size) {
   switch (note.kind) {
     case NoteKind::SoundOn: std::snprintf(buffer, static_cast<size_t>(size), "SOUND ON"); break;
     case NoteKind::SoundOff: std::snprintf(buffer, static_cast<size_t>(size), "SOUND OFF"); break;
-    case NoteKind::Volume: std::snprintf(buffer, static_cast<size_t>(size), "VOLUME %d", static_cast<int>(note.value)); break;
+    case NoteKind::Volume:
+      std::snprintf(buffer, static_cast<size_t>(size), "VOLUME %d", static_cast<int>(note.value));
+      break;
     default: buffer[0] = '\0'; break;
   }
   return buffer;
@@ -125,7 +127,8 @@ void DrawNote() {
   const int32_t x = a.left + 10, y = a.bottom - kBoxH - 10;
   // The box cut to the text's width, its right edge put back on.
   RecoveringBlit(gDisplay.backPage, x, y, glyphs, platform::Rect{0, 0, w - kBorder, kBoxH}, false);
-  RecoveringBlit(gDisplay.backPage, x + w - kBorder, y, glyphs, platform::Rect{kBoxW - kBorder, 0, kBoxW, kBoxH}, false);
+  RecoveringBlit(gDisplay.backPage, x + w - kBorder, y, glyphs, platform::Rect{kBoxW - kBorder, 0, kBoxW, kBoxH},
+                 false);
   for (int32_t i = 0; i < chars; ++i) {
     const int32_t g = GlyphIndex(text[i]);
     if (g < 0) continue;  // a space

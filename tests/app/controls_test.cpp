@@ -1,6 +1,8 @@
 // What players expect around the keys: a gamepad that plays exactly like the
 // keyboard, the master volume with its note, and full screen kept for the
 // next run.
+#include "platform/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "app/messages.h"
 #include "gfx/screen_note.h"
 #include "gfx/synthetic_sheets.h"
-#include "platform/controls.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_mixer.h"
 #include "sim.h"
@@ -57,9 +58,9 @@ std::string Play(const std::vector<Input>& inputs, bool pad) {
   std::string trace;
   for (const Input& in : inputs) {
     for (int i = 0; i < in.frames; ++i) RunSimFrame(20);
-    const Message m = pad ? Message{in.down ? MessageKind::ControlDown : MessageKind::ControlUp,
-                                    static_cast<int32_t>(in.control)}
-                          : Message{in.down ? MessageKind::KeyDown : MessageKind::KeyUp, KeyFor(in.control)};
+    const Message m =
+        pad ? Message{in.down ? MessageKind::ControlDown : MessageKind::ControlUp, static_cast<int32_t>(in.control)}
+            : Message{in.down ? MessageKind::KeyDown : MessageKind::KeyUp, KeyFor(in.control)};
     MainWindowProc(m);
     trace += "tank " + std::to_string(gTank.cellX) + "," + std::to_string(gTank.cellY) + " dir " +
              std::to_string(gTank.direction) + " bombs " + std::to_string(gTank.bombs) + " alive " +
@@ -72,13 +73,17 @@ std::string Play(const std::vector<Input>& inputs, bool pad) {
 TEST(Gamepad, PlaysExactlyAsTheKeyboardDoes) {
   const std::vector<Input> run = {
       {30, Control::Bomb, true},  // the first press ends the wait at the level's start
-      {1, Control::Bomb, false},       {2, Control::Right, true},   {20, Control::Right, false},
-      {1, Control::Down, true},        {15, Control::Down, false},  {1, Control::Turn, true},
-      {1, Control::Left, true},        {6, Control::Left, false},   {1, Control::Turn, false},
-      {1, Control::Bomb, true},        {1, Control::Bomb, false},   {10, Control::Pause, true},
-      {1, Control::Pause, false},      {10, Control::Pause, true},  {1, Control::Pause, false},
-      {5, Control::Up, true},          {12, Control::Up, false},    {3, Control::SelfDestruct, true},
-      {10, Control::SelfDestruct, false}, {40, Control::Menu, true}, {1, Control::Menu, false},
+      {1, Control::Bomb, false},          {2, Control::Right, true},
+      {20, Control::Right, false},        {1, Control::Down, true},
+      {15, Control::Down, false},         {1, Control::Turn, true},
+      {1, Control::Left, true},           {6, Control::Left, false},
+      {1, Control::Turn, false},          {1, Control::Bomb, true},
+      {1, Control::Bomb, false},          {10, Control::Pause, true},
+      {1, Control::Pause, false},         {10, Control::Pause, true},
+      {1, Control::Pause, false},         {5, Control::Up, true},
+      {12, Control::Up, false},           {3, Control::SelfDestruct, true},
+      {10, Control::SelfDestruct, false}, {40, Control::Menu, true},
+      {1, Control::Menu, false},
   };
   const std::string keys = Play(run, false);
   EXPECT_EQ(Play(run, true), keys);
@@ -113,10 +118,9 @@ TEST(MasterVolume, StepsOfTenWithinNoughtAndAHundredAndReachesTheMixer) {
     int32_t key;
     int32_t volume, attenuation;
   } steps[] = {
-      {VkMinus, 90, -183},  {VkSubtract, 80, -388}, {VkMinus, 70, -620}, {VkMinus, 60, -887},
-      {VkMinus, 50, -1204}, {VkMinus, 40, -1592},   {VkMinus, 30, -2092}, {VkMinus, 20, -2796},
-      {VkMinus, 10, -4000}, {VkMinus, 0, -10000},   {VkMinus, 0, -10000}, {VkEquals, 10, -4000},
-      {VkAdd, 20, -2796},
+      {VkMinus, 90, -183},  {VkSubtract, 80, -388}, {VkMinus, 70, -620},  {VkMinus, 60, -887},  {VkMinus, 50, -1204},
+      {VkMinus, 40, -1592}, {VkMinus, 30, -2092},   {VkMinus, 20, -2796}, {VkMinus, 10, -4000}, {VkMinus, 0, -10000},
+      {VkMinus, 0, -10000}, {VkEquals, 10, -4000},  {VkAdd, 20, -2796},
   };
   for (const auto& s : steps) {
     MainWindowProc(Message{MessageKind::KeyDown, s.key});
@@ -137,10 +141,14 @@ TEST(MasterVolume, IsKeptInTheSettings) {
     int32_t volume;
     bool told;
   } cases[] = {
-      {"none", {}, false, 100, false},     {"070", Bytes("070"), true, 70, false},
-      {"000", Bytes("000"), true, 0, false}, {"100", Bytes("100"), true, 100, false},
-      {"101", Bytes("101"), true, 100, true}, {"two digits", Bytes("50"), true, 100, true},
-      {"not digits", Bytes("5x0"), true, 100, true}, {"four digits", Bytes("0500"), true, 100, true},
+      {"none", {}, false, 100, false},
+      {"070", Bytes("070"), true, 70, false},
+      {"000", Bytes("000"), true, 0, false},
+      {"100", Bytes("100"), true, 100, false},
+      {"101", Bytes("101"), true, 100, true},
+      {"two digits", Bytes("50"), true, 100, true},
+      {"not digits", Bytes("5x0"), true, 100, true},
+      {"four digits", Bytes("0500"), true, 100, true},
   };
   for (const auto& c : cases) {
     ResetSimWorld();
@@ -149,7 +157,8 @@ TEST(MasterVolume, IsKeptInTheSettings) {
     LoadSettings();
     EXPECT_EQ(gSound.masterVolume, c.volume) << c.what;
     bool told = false;
-    for (const std::string& l : headless::DebugLines()) told = told || l.find("\"volume\" is ignored") != std::string::npos;
+    for (const std::string& l : headless::DebugLines())
+      told = told || l.find("\"volume\" is ignored") != std::string::npos;
     EXPECT_EQ(told, c.told) << c.what;
     SaveSettings();
     std::vector<uint8_t> saved;
@@ -183,8 +192,10 @@ TEST(ScreenNote, SaysWhatSAndTheVolumeKeysDidForASecond) {
     headless::StartBlitLog();
     RunSimFrame(20);
     headless::StopBlitLog();
-    if (NoteBlits() > 0) shown += 1;
-    else break;
+    if (NoteBlits() > 0)
+      shown += 1;
+    else
+      break;
   }
   EXPECT_EQ(shown, 49);  // the frames up to 980 ms after the key; the one at 1000 ms no more
 }
@@ -198,9 +209,8 @@ TEST(ScreenNote, ChangesNoBannerRule) {
     for (int i = 0; i < 80; ++i) {
       if (i == 10 || i == 30) MainWindowProc(Message{MessageKind::KeyDown, key});
       RunSimFrame(20);
-      trace += std::to_string(gBanner.id) + " " + std::to_string(gBanner.shownMs) + " " +
-               std::to_string(gBanner.x) + "," + std::to_string(gBanner.y) + " " + std::to_string(gControls.paused) +
-               "\n";
+      trace += std::to_string(gBanner.id) + " " + std::to_string(gBanner.shownMs) + " " + std::to_string(gBanner.x) +
+               "," + std::to_string(gBanner.y) + " " + std::to_string(gControls.paused) + "\n";
     }
     return trace;
   };

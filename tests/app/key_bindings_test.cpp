@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -60,7 +59,7 @@ TEST(KeyBindings, AListOfKeyNames) {
       {"Right Ctrl", true, {VkControl}, ""},
       {"Keypad Enter", true, {VkReturn}, ""},
       {"=,-", true, {VkEquals, VkMinus}, ""},
-      {",", true, {VkComma}, ""},             // the comma key alone
+      {",", true, {VkComma}, ""},                // the comma key alone
       {"A,,,B", true, {'A', VkComma, 'B'}, ""},  // ... or between two commas
       {"A,,", true, {'A', VkComma}, ""},
       {"", false, {}, "it names no key"},

@@ -1,12 +1,12 @@
 // The gamepad layer on SDL's virtual joystick: hot-plugging, every button's
 // control, the stick's dead zone, Y's second, and that the game is told only
 // of changes. No window is needed.
-#include "platform/sdl/sdl_gamepad.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/sdl/sdl_gamepad.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ std::vector<Message> gPosted;
 void Record(const Message& m) { gPosted.push_back(m); }
 
 std::string Describe(const std::vector<Message>& messages) {
-  static const char* const kNames[kControlCount] = {"left", "up",  "right", "down",   "bomb",  "turn",
-                                                    "self-destruct", "pause", "menu", "volume-down", "volume-up"};
+  static const char* const kNames[kControlCount] = {
+      "left", "up", "right", "down", "bomb", "turn", "self-destruct", "pause", "menu", "volume-down", "volume-up"};
   std::string out;
   for (const Message& m : messages) {
     if (!out.empty()) out += ' ';
@@ -142,16 +142,13 @@ TEST_F(Gamepad, TheLeftStickMovesOnlyPastItsDeadZone) {
     int16_t value;
     const char* posted;
   } steps[] = {
-      {SDL_CONTROLLER_AXIS_LEFTX, 9000, ""},          // a stick at rest drifts
-      {SDL_CONTROLLER_AXIS_LEFTX, 16001, "+right"},   // pushed
-      {SDL_CONTROLLER_AXIS_LEFTX, 12000, ""},         // held a little less: still pushed
-      {SDL_CONTROLLER_AXIS_LEFTX, 9999, "-right"},    // let go
-      {SDL_CONTROLLER_AXIS_LEFTX, -32768, "+left"},
-      {SDL_CONTROLLER_AXIS_LEFTX, 32767, "-left +right"},
-      {SDL_CONTROLLER_AXIS_LEFTX, 0, "-right"},
-      {SDL_CONTROLLER_AXIS_LEFTY, -20000, "+up"},
-      {SDL_CONTROLLER_AXIS_LEFTY, 20000, "-up +down"},
-      {SDL_CONTROLLER_AXIS_LEFTY, 0, "-down"},
+      {SDL_CONTROLLER_AXIS_LEFTX, 9000, ""},         // a stick at rest drifts
+      {SDL_CONTROLLER_AXIS_LEFTX, 16001, "+right"},  // pushed
+      {SDL_CONTROLLER_AXIS_LEFTX, 12000, ""},        // held a little less: still pushed
+      {SDL_CONTROLLER_AXIS_LEFTX, 9999, "-right"},   // let go
+      {SDL_CONTROLLER_AXIS_LEFTX, -32768, "+left"},    {SDL_CONTROLLER_AXIS_LEFTX, 32767, "-left +right"},
+      {SDL_CONTROLLER_AXIS_LEFTX, 0, "-right"},        {SDL_CONTROLLER_AXIS_LEFTY, -20000, "+up"},
+      {SDL_CONTROLLER_AXIS_LEFTY, 20000, "-up +down"}, {SDL_CONTROLLER_AXIS_LEFTY, 0, "-down"},
       {SDL_CONTROLLER_AXIS_RIGHTX, 32767, ""},  // the other stick and the triggers do nothing
       {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, ""},
   };

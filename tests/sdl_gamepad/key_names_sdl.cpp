@@ -15,8 +15,8 @@ TEST(KeyNames, EveryNameIsSdlsAndItsKeyArrivesWithItsCode) {
     const SDL_Scancode sc = SDL_GetScancodeFromName(name);
     ASSERT_NE(sc, SDL_SCANCODE_UNKNOWN) << name;
     // Letters by the US layout's characters; the pad's keys with Num Lock on.
-    const SDL_Keycode sym = sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z ? 'a' + (sc - SDL_SCANCODE_A)
-                                                                         : SDL_SCANCODE_TO_KEYCODE(sc);
+    const SDL_Keycode sym =
+        sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z ? 'a' + (sc - SDL_SCANCODE_A) : SDL_SCANCODE_TO_KEYCODE(sc);
     EXPECT_EQ(VirtualKeyFor(sc, sym, true), code) << name;
     EXPECT_EQ(VirtualKeyNamed(name), code) << name;
   }

@@ -166,8 +166,11 @@ std::vector<std::string> LitPictures() {
   const struct {
     platform::Rect r;
     const char* name;
-  } lit[] = {{kStartButtonLit, "START"}, {kHelpButtonLit, "HELP"},   {kExitButtonLit, "EXIT"},
-             {kArrowLeftLit, "LEFT"},   {kArrowRightLit, "RIGHT"}};
+  } lit[] = {{kStartButtonLit, "START"},
+             {kHelpButtonLit, "HELP"},
+             {kExitButtonLit, "EXIT"},
+             {kArrowLeftLit, "LEFT"},
+             {kArrowRightLit, "RIGHT"}};
   std::vector<std::string> out;
   for (size_t i = 0; i < headless::BlitLogSize(); ++i) {
     const headless::BlitRecord& b = headless::BlitLogEntry(i);

@@ -106,8 +106,8 @@ void Gamepads::Tell(uint32_t now, Post post) {
     set(Control::Right, b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] || p.stickRight);
     set(Control::Down, b[SDL_CONTROLLER_BUTTON_DPAD_DOWN] || p.stickDown);
     set(Control::Bomb, b[SDL_CONTROLLER_BUTTON_A]);
-    set(Control::Turn, b[SDL_CONTROLLER_BUTTON_B] || b[SDL_CONTROLLER_BUTTON_LEFTSHOULDER] ||
-                           b[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER]);
+    set(Control::Turn,
+        b[SDL_CONTROLLER_BUTTON_B] || b[SDL_CONTROLLER_BUTTON_LEFTSHOULDER] || b[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER]);
     // A press of Y that slips is no self-destruct: only one held for a second.
     set(Control::SelfDestruct, b[SDL_CONTROLLER_BUTTON_Y] && now - p.yDownAt >= kSelfDestructHoldMs);
     set(Control::Pause, b[SDL_CONTROLLER_BUTTON_START]);
