@@ -34,10 +34,9 @@ static_assert(Same(ScanKpEnter, SDL_SCANCODE_KP_ENTER) && Same(ScanInsert, SDL_S
 platform::MessageQueue gQueue;
 
 void Push(const Message& m) { gQueue.Push(m); }
-void PushFromGamepad(const Message& m) { gQueue.Push(m); }
 bool Pop(Message* out) { return gQueue.Take(out, sdl::Shared().windowGone); }
 
-// One SDL event into at most one message of the game.
+// One SDL event into at most one message of the game (a gamepad's may give a few).
 void Translate(const SDL_Event& e) {
   sdl::State& s = sdl::Shared();
   if (s.windowGone) return;
@@ -77,7 +76,7 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) Push(Message{MessageKind::LeftButtonDown, 0});
       break;
-    default: sdl::SharedGamepads().Handle(e, SDL_GetTicks(), PushFromGamepad); break;
+    default: sdl::SharedGamepads().Handle(e, SDL_GetTicks(), Push); break;
   }
 }
 
@@ -132,7 +131,7 @@ void NoteSoundEvent(int32_t, int32_t, int32_t) {}
 bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   // Gamepads as well, where there are any; the game is played without them all the same.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // Like the keyboard, they speak to the game only while its window has the focus.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels when scaled
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -150,7 +149,7 @@ bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
 
 bool PeekMessage(Message* out) {
   sdl::ShowPendingPage();
-  sdl::SharedGamepads().Tick(SDL_GetTicks(), PushFromGamepad);
+  sdl::SharedGamepads().Tick(SDL_GetTicks(), Push);
   if (Pop(out)) return true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
