@@ -14,6 +14,7 @@
 
 #include "platform/platform_mixer.h"
 #include "platform/sdl/sdl_mixer.h"
+#include "sound/mixer_gains.h"
 #include "sound/wave.h"
 
 namespace {
@@ -163,4 +164,22 @@ TEST_F(SdlMixerBus, AfterAChainTheLimiterLetsGo) {
   Render(1600);  // the explosions are over; the limiter is releasing
   Render(1000);
   EXPECT_NEAR(Render(1400), engineAlone, engineAlone / 50 + 1);  // the engine is back at its own level
+}
+
+// The player's master volume reaches the bus in front of the limiter: the
+// engine alone (never limited) comes out at the volume's gain.
+TEST_F(SdlMixerBus, TheMasterVolumeScalesTheBus) {
+  platform::PlayBuffer(engine_, true);
+  const int full = Render(1400);
+  for (int32_t percent : {50, 10}) {
+    platform::SetMasterAttenuation(mixer_, MasterAttenuation(percent));
+    Render(50);  // what the limiter still holds in its look-ahead went out at the old gain
+    const int peak = Render(1400);
+    const double want = full * (percent / 100.0) * (percent / 100.0);
+    EXPECT_NEAR(peak, want, full * 0.01 + 2) << percent << "%";
+  }
+  platform::SetMasterAttenuation(mixer_, MasterAttenuation(0));
+  Render(50);
+  EXPECT_EQ(Render(200), 0);
+  EXPECT_EQ(sdlmix::Stats().framesLimited, 0u);
 }

@@ -402,14 +402,10 @@ void SetBufferVolume(SoundBuffer* buffer, int32_t volume) {
 
 bool RestoreBuffer(SoundBuffer* buffer) { return buffer != nullptr; }
 
-// SDL_mixer scales each channel by its master volume as it mixes, ahead of
-// the effects on the whole mix. A gain above silence keeps at least one step.
+// The player's master volume is the bus's master gain, in front of the headroom and the limiter.
 void SetMasterAttenuation(Mixer* mixer, int32_t volume) {
-  if (!mixer || !gOpen) return;
-  const double gain = GainOfAttenuation(volume);
-  int level = static_cast<int>(gain * MIX_MAX_VOLUME + 0.5);
-  if (gain > 0 && level == 0) level = 1;
-  Mix_MasterVolume(level);
+  if (!mixer) return;
+  sdlmix::SetMasterGain(static_cast<float>(GainOfAttenuation(volume)));
 }
 
 }  // namespace platform
