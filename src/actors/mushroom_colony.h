@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "actors/pool.h"
+
 class Mushroom {
  public:
   virtual ~Mushroom() = default;
@@ -35,7 +37,13 @@ class MushroomColony {
   int32_t clock = 0;
   Mushroom mushrooms[kCapacity];
   int32_t lastPicked = 0;
+  // Kept with every `inUse` change, as in the explosion pool.
+  LiveSlots<kCapacity> live;
+  CellCounts onCell;
 
  private:
+  void SpreadOnce();
   bool SpreadFrom(const Mushroom& m);
+  bool CanSpread(const Mushroom& m) const;
+  void Free(int32_t slot);
 };

@@ -4,7 +4,8 @@
 
 template <class M, CellCode kCode>
 void MutantPool<M, kCode>::FinishAllSteps() {
-  for (M& m : mutants) {
+  for (int32_t i = 0; i < top; ++i) {
+    M& m = mutants[i];
     if (!m.inUse) continue;
     m.FinishStep();
     gBoard.SetCell(m.cellX, m.cellY, kCode);
@@ -28,7 +29,8 @@ void PurpleMutantPool::KillAt(int32_t x, int32_t y) {
 
 // Purple mutants run straight ahead and turn left on the spot when blocked.
 void PurpleMutantPool::Think() {
-  for (PurpleMutant& m : mutants) {
+  for (int32_t i = 0; i < top; ++i) {
+    PurpleMutant& m = mutants[i];
     if (!m.inUse) continue;
     m.moving = false;
     const int32_t ax = m.NextX(), ay = m.NextY();
@@ -56,7 +58,8 @@ static bool IsPickup(CellCode c) {
 
 // Yellow mutants follow the wall on their left and set off any pickup they brush.
 void YellowMutantPool::Think() {
-  for (YellowMutant& m : mutants) {
+  for (int32_t i = 0; i < top; ++i) {
+    YellowMutant& m = mutants[i];
     if (!m.inUse) continue;
     m.moving = false;
     const int32_t ownX = m.cellX, ownY = m.cellY;

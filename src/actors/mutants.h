@@ -31,7 +31,9 @@ class MutantPool {
   virtual ~MutantPool() = default;
 
   void Spawn(int32_t x, int32_t y) {
-    M& m = mutants[FirstFreeSlot(mutants)];
+    const int32_t slot = FirstFreeSlot(mutants, top);
+    if (slot >= top) top = slot + 1;
+    M& m = mutants[slot];
     m.cellX = x;
     m.cellY = y;
     m.offsetX = 0;
@@ -45,18 +47,20 @@ class MutantPool {
   void ClearAll() {
     for (M& m : mutants) m.inUse = false;
     count = 0;
+    top = 0;
   }
 
   void AdvanceAll(int32_t pixels) {
-    for (M& m : mutants)
-      if (m.inUse) m.Advance(pixels);
+    for (int32_t i = 0; i < top; ++i)
+      if (mutants[i].inUse) mutants[i].Advance(pixels);
   }
 
   // Arrival at the end of a step: each mutant marks its new cell.
   void FinishAllSteps();
 
   bool TargetsCell(int32_t x, int32_t y, int32_t selfX, int32_t selfY) const {
-    for (const M& m : mutants) {
+    for (int32_t i = 0; i < top; ++i) {
+      const M& m = mutants[i];
       if (!m.inUse || !m.moving) continue;
       if (m.cellX == selfX && m.cellY == selfY) continue;
       if (m.NextCellIs(x, y)) return true;
@@ -72,14 +76,18 @@ class MutantPool {
 
   int32_t count = 0;
   M mutants[kCapacity];
+  // One past the highest slot that may be in use: loops stop here.
+  int32_t top = 0;
 
  protected:
   // Frees the live mutant with the lowest index on (x, y); false when none.
   bool Remove(int32_t x, int32_t y) {
-    for (M& m : mutants) {
+    for (int32_t i = 0; i < top; ++i) {
+      M& m = mutants[i];
       if (m.inUse && m.cellX == x && m.cellY == y) {
         m.inUse = false;
         count -= 1;
+        LowerTop(mutants, &top);
         return true;
       }
     }

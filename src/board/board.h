@@ -2,6 +2,7 @@
 // operations that scan it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "board/cell_codes.h"
@@ -28,6 +29,17 @@ class Board {
   void SetCell(int32_t x, int32_t y, CellCode code) {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
     cells[kSize * x + y] = code;
+    const uint32_t bit = uint32_t{1} << x;
+    stoneRows[y] = IsStone(code) ? stoneRows[y] | bit : stoneRows[y] & ~bit;
+    bombRows[y] = code == CellBomb ? bombRows[y] | bit : bombRows[y] & ~bit;
+  }
+
+  // The column of the nearest marked cell left of column x in row y of
+  // `rows` (stoneRows or bombRows), or -1: the scans walk a row right to left.
+  static int32_t PrevInRow(const uint32_t (&rows)[kSize], int32_t x, int32_t y) {
+    if (y < 0 || y >= kSize || x <= 0) return -1;
+    const uint32_t left = x >= kSize ? rows[y] : rows[y] & ((uint32_t{1} << x) - 1);
+    return left ? 31 - std::countl_zero(left) : -1;
   }
 
   // Objects leaving a cell during a decision tick queue it to be emptied, so
@@ -62,4 +74,8 @@ class Board {
   int32_t cellWriteCount = 0;
   CellWrite cellWrites[kMaxCellWrites] = {};
   CellCode cells[kSize * kSize] = {};  // column by column: cell (x, y) is element 26x + y
+  // Row by row, bit x for column x: the cells holding a resting stone, and a
+  // resting bomb. SetCell keeps them, so the scans visit only those cells.
+  uint32_t stoneRows[kSize] = {};
+  uint32_t bombRows[kSize] = {};
 };

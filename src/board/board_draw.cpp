@@ -87,6 +87,7 @@ void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy,
   // The sound bank pans and weakens positioned sounds from here.
   gBoard.listenerX = gDrawArea.width / 2 - o.x;
   gBoard.listenerY = gDrawArea.height / 2 - o.y;
+  if (!gDisplay.composing) return;
   // Every cell, every frame: the tile operations skip what lies outside the view.
   for (int32_t y = 0; y < gBoard.height; ++y) {
     for (int32_t x = 0; x < gBoard.width; ++x) {

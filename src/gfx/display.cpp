@@ -100,6 +100,7 @@ bool LoadSheets() {
 
 void PresentFrame() {
   Display& d = gDisplay;
+  if (!d.composing) return;
   if (gWindowed) {
     RecoveringBlit(d.frontPage, 0, 0, d.backPage, platform::Rect{0, 0, gApp.screenWidth, gApp.screenHeight}, false);
     platform::ShowPrimary(d.frontPage);
@@ -110,6 +111,7 @@ void PresentFrame() {
 
 void RecoveringBlit(platform::Surface* dst, int32_t x, int32_t y, platform::Surface* src, const platform::Rect& source,
                     bool keyed) {
+  if (!gDisplay.composing) return;
   for (;;) {
     switch (platform::Blit(dst, x, y, src, source, keyed)) {
       case platform::BlitResult::Ok: return;

@@ -23,6 +23,9 @@ struct Display {
   platform::Surface* sheets[kSheetCount] = {};
   platform::Surface* menuPanel = nullptr;
   platform::Surface* noteGlyphs = nullptr;  // the screen note's letters (gfx/screen_note.h)
+  // Off while the harness runs a script that has asked for no picture yet:
+  // frames then draw and present nothing, and change nothing else.
+  bool composing = true;
 };
 extern Display gDisplay;
 

@@ -175,6 +175,7 @@ void PreparePanelPages() {
 }
 
 void DrawFpsText(uint32_t value, int32_t x, int32_t y) {
+  if (!gDisplay.composing) return;
   char text[24];
   std::snprintf(text, sizeof text, " %03u ", value);
   platform::DrawText(gDisplay.frontPage, x, y, text);

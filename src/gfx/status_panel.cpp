@@ -24,6 +24,7 @@ int32_t StatusPanel::ShownFuel(int32_t fuel) {
 int32_t StatusPanel::ShownTime(int32_t timeLeft) { return timeLeft < 0 ? 0 : timeLeft > 9999 ? 9999 : timeLeft; }
 
 void StatusPanel::Draw() {
+  if (!gDisplay.composing) return;
   const int32_t fuel = ShownFuel(gTank.fuel);
   const int32_t time = ShownTime(gGame.timeLeft);
   const int32_t r = gMenu.gameResolution;

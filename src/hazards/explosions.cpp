@@ -1,5 +1,4 @@
 #include "hazards/explosions.h"
-#include "actors/pool.h"
 
 #include "app/globals.h"
 
@@ -8,7 +7,11 @@ void Board::UpdateExplosions() { gExplosions.Update(); }
 void ExplosionPool::StartExplosion(int32_t x, int32_t y, int32_t phase) {
   if (gBoard.GetCell(x, y) == CellExplosion) StopExplosionAt(x, y);  // one explosion per cell
   // A full pool replaces slot 0; its cell keeps 12 with nothing behind it.
-  Explosion& e = explosions[FirstFreeSlot(explosions)];
+  const int32_t slot = live.FirstFree();
+  Explosion& e = explosions[slot];
+  if (e.inUse) onCell.Remove(e.cellX, e.cellY);
+  live.Set(slot);
+  onCell.Add(x, y);
   e.inUse = true;
   e.cellX = x;
   e.cellY = y;
@@ -20,10 +23,11 @@ void ExplosionPool::StartExplosion(int32_t x, int32_t y, int32_t phase) {
 // Two passes: older explosions first, then those started since the last
 // update (and during pass 1), so each advances at most once per tick.
 void ExplosionPool::Update() {
-  for (Explosion& e : explosions)
-    if (e.inUse && !e.fresh) AdvanceOne(e);
-  for (Explosion& e : explosions) {
-    if (e.inUse && e.fresh) {
+  for (int32_t i = live.NextFrom(0); i >= 0; i = live.NextFrom(i + 1))
+    if (!explosions[i].fresh) AdvanceOne(explosions[i]);
+  for (int32_t i = live.NextFrom(0); i >= 0; i = live.NextFrom(i + 1)) {
+    Explosion& e = explosions[i];
+    if (e.fresh) {
       e.fresh = false;
       AdvanceOne(e);
     }
@@ -53,7 +57,7 @@ void ExplosionPool::AdvanceOne(Explosion& e) {
       gBoard.SetCell(e.cellX, e.cellY, CellEmpty);
       break;
     default:  // dying: the last picture has been shown
-      e.inUse = false;
+      Free(static_cast<int32_t>(&e - explosions));
       break;
   }
 }
@@ -104,21 +108,31 @@ void ExplosionPool::ExplodeNeighbour(int32_t x, int32_t y) {
   }
 }
 
+void ExplosionPool::Free(int32_t slot) {
+  Explosion& e = explosions[slot];
+  e.inUse = false;
+  live.Clear(slot);
+  onCell.Remove(e.cellX, e.cellY);
+}
+
+int32_t ExplosionPool::FirstAt(int32_t x, int32_t y) const {
+  if (!onCell.MayHold(x, y)) return -1;
+  for (int32_t i = live.NextFrom(0); i >= 0; i = live.NextFrom(i + 1))
+    if (explosions[i].cellX == x && explosions[i].cellY == y) return i;
+  return -1;
+}
+
 void ExplosionPool::StopExplosionAt(int32_t x, int32_t y) {
-  for (Explosion& e : explosions) {
-    if (e.inUse && e.cellX == x && e.cellY == y) {
-      gBoard.SetCell(x, y, CellEmpty);
-      e.inUse = false;
-      e.fresh = false;
-      return;
-    }
-  }
+  const int32_t i = FirstAt(x, y);
+  if (i < 0) return;
+  gBoard.SetCell(x, y, CellEmpty);
+  Free(i);
+  explosions[i].fresh = false;
 }
 
 int32_t ExplosionPool::ExplosionPhaseAt(int32_t x, int32_t y) const {
-  for (const Explosion& e : explosions)
-    if (e.inUse && e.cellX == x && e.cellY == y) return e.phase;
-  return PhaseBurningDown;
+  const int32_t i = FirstAt(x, y);
+  return i < 0 ? PhaseBurningDown : explosions[i].phase;
 }
 
 int32_t ExplosionPool::ExplosionTile(int32_t phase, int32_t stepProgress) {
@@ -134,4 +148,6 @@ int32_t ExplosionPool::ExplosionTile(int32_t phase, int32_t stepProgress) {
 
 void ExplosionPool::ClearAll() {
   for (Explosion& e : explosions) e.inUse = false;
+  live.ClearAll();
+  onCell.ClearAll();
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "actors/pool.h"
+
 class Explosion {
  public:
   virtual ~Explosion() = default;
@@ -30,8 +32,15 @@ class ExplosionPool {
   void ClearAll();
 
   Explosion explosions[kCapacity];
+  // Kept with every `inUse` change: which slots are live, and how many live
+  // explosions each cell has (a cell without one is never searched).
+  LiveSlots<kCapacity> live;
+  CellCounts onCell;
 
  private:
   void AdvanceOne(Explosion& e);
+  void Free(int32_t slot);
+  // The first live explosion on (x, y) in slot order, or -1.
+  int32_t FirstAt(int32_t x, int32_t y) const;
   void ExplodeNeighbour(int32_t x, int32_t y);
 };

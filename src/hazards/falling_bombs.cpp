@@ -7,8 +7,7 @@ static bool HeadingInto(int32_t x, int32_t y) { return gStones.StoneHeadingInto(
 
 void Board::ScanBombs() {
   for (int32_t y = height - 1; y >= 1; --y) {
-    for (int32_t x = width - 1; x >= 1; --x) {
-      if (GetCell(x, y) != CellBomb) continue;
+    for (int32_t x = width; (x = PrevInRow(bombRows, x, y)) >= 1;) {
       if (GetCell(x, y + 1) == CellYellowMutant) {
         gYellowMutants.KillAt(x, y + 1);
         gExplosions.StartExplosion(x, y + 1, 0);
@@ -43,7 +42,9 @@ void Board::ScanBombs() {
 }
 
 void FallingBombPool::StartBomb(int32_t x, int32_t y, int32_t direction) {
-  FallingBomb& b = bombs[FirstFreeSlot(bombs)];  // a full pool drops the bomb in slot 0
+  const int32_t slot = FirstFreeSlot(bombs, top);  // a full pool drops the bomb in slot 0
+  if (slot >= top) top = slot + 1;
+  FallingBomb& b = bombs[slot];
   b.inUse = true;
   b.cellX = x;
   b.cellY = y;
@@ -54,12 +55,13 @@ void FallingBombPool::StartBomb(int32_t x, int32_t y, int32_t direction) {
 }
 
 void FallingBombPool::AdvanceAll(int32_t pixels) {
-  for (FallingBomb& b : bombs)
-    if (b.inUse) b.Advance(pixels);
+  for (int32_t i = 0; i < top; ++i)
+    if (bombs[i].inUse) bombs[i].Advance(pixels);
 }
 
 void FallingBombPool::LandBombs() {
-  for (FallingBomb& b : bombs) {
+  for (int32_t i = 0; i < top; ++i) {
+    FallingBomb& b = bombs[i];
     if (!b.inUse) continue;
     b.inUse = false;
     const int32_t nx = b.NextX(), ny = b.NextY();
@@ -80,14 +82,16 @@ void FallingBombPool::LandBombs() {
       gExplosions.StartExplosion(nx, ny, 0);
     }
   }
+  LowerTop(bombs, &top);
 }
 
 bool FallingBombPool::BombHeadingInto(int32_t x, int32_t y) const {
-  for (const FallingBomb& b : bombs)
-    if (b.inUse && b.NextCellIs(x, y)) return true;
+  for (int32_t i = 0; i < top; ++i)
+    if (bombs[i].inUse && bombs[i].NextCellIs(x, y)) return true;
   return false;
 }
 
 void FallingBombPool::ClearAll() {
   for (FallingBomb& b : bombs) b.inUse = false;
+  top = 0;
 }

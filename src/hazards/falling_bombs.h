@@ -24,4 +24,6 @@ class FallingBombPool {
   void ClearAll();
 
   FallingBomb bombs[kCapacity];
+  // One past the highest slot that may be in use (as for the stones).
+  int32_t top = 0;
 };

@@ -7,9 +7,9 @@ void Board::ScanStones() {
   // Bottom row first, right to left: the order decides which of two stones
   // takes a free cell.
   for (int32_t y = height - 1; y >= 1; --y) {
-    for (int32_t x = width - 1; x >= 1; --x) {
+    // Only the row's stones, right to left, as a walk over every cell would meet them.
+    for (int32_t x = width; (x = PrevInRow(stoneRows, x, y)) >= 1;) {
       const CellCode k = GetCell(x, y);
-      if (!IsStone(k)) continue;
       const int32_t look = k - CellStone0;
       const CellCode b = GetCell(x, y + 1);
       if (b == CellEmpty) {
@@ -37,7 +37,9 @@ void Board::ScanStones() {
 }
 
 void FallingStonePool::StartStone(int32_t x, int32_t y, int32_t direction, int32_t look) {
-  FallingStone& s = stones[FirstFreeSlot(stones)];  // a full pool drops the stone in slot 0
+  const int32_t slot = FirstFreeSlot(stones, top);  // a full pool drops the stone in slot 0
+  if (slot >= top) top = slot + 1;
+  FallingStone& s = stones[slot];
   s.inUse = true;
   s.cellX = x;
   s.cellY = y;
@@ -49,12 +51,13 @@ void FallingStonePool::StartStone(int32_t x, int32_t y, int32_t direction, int32
 }
 
 void FallingStonePool::AdvanceAll(int32_t pixels) {
-  for (FallingStone& s : stones)
-    if (s.inUse) s.Advance(pixels);
+  for (int32_t i = 0; i < top; ++i)
+    if (stones[i].inUse) stones[i].Advance(pixels);
 }
 
 void FallingStonePool::LandStones() {
-  for (FallingStone& s : stones) {
+  for (int32_t i = 0; i < top; ++i) {
+    FallingStone& s = stones[i];
     if (!s.inUse) continue;
     const int32_t nx = s.NextX(), ny = s.NextY();
     gBoard.SetCell(nx, ny, static_cast<CellCode>(CellStone0 + s.look));
@@ -97,14 +100,16 @@ void FallingStonePool::LandStones() {
         break;
     }
   }
+  LowerTop(stones, &top);
 }
 
 bool FallingStonePool::StoneHeadingInto(int32_t x, int32_t y) const {
-  for (const FallingStone& s : stones)
-    if (s.inUse && s.NextCellIs(x, y)) return true;
+  for (int32_t i = 0; i < top; ++i)
+    if (stones[i].inUse && stones[i].NextCellIs(x, y)) return true;
   return false;
 }
 
 void FallingStonePool::ClearAll() {
   for (FallingStone& s : stones) s.inUse = false;
+  top = 0;
 }

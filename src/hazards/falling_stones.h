@@ -25,4 +25,7 @@ class FallingStonePool {
   void ClearAll();
 
   FallingStone stones[kCapacity];
+  // One past the highest slot that may be in use: the loops and the search
+  // for a free slot stop here, since no slot above it is.
+  int32_t top = 0;
 };

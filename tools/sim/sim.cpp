@@ -110,6 +110,7 @@ void ResetSimWorld() {
   headless::Reset();
   DropLevelPack();
   ResetWorld();
+  ResetSolver();
   // A freshly started game before its main menu: sound allowed and switched
   // on, settings at their defaults, the window shown and active.
   gSound.enabled = true;
@@ -119,8 +120,52 @@ void ResetSimWorld() {
   gMenuEntered = false;
 }
 
+namespace {
+
+// The script's lines as they are read. A run draws nothing until a
+// screenshot asks for a picture; the lines kept so far are then played again
+// from the start, drawing, so the picture is the one every frame led to.
+struct ScriptSource {
+  std::istream& in;
+  std::vector<std::string>* kept;  // null while playing them again
+  bool Next(std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (kept) kept->push_back(line);
+    return true;
+  }
+};
+
+int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const std::string& scriptDir);
+
+// Everything before the screenshot line, again from a fresh world, drawing
+// every frame; what it prints goes nowhere.
+void DrawFromTheStart(const std::vector<std::string>& kept, const std::string& scriptDir) {
+  std::string text;
+  for (size_t i = 0; i + 1 < kept.size(); ++i) text += kept[i] + '\n';
+  std::istringstream in(text);
+  std::ostream nowhere(nullptr);
+  std::ostringstream err;
+  ResetSimWorld();
+  gDisplay.composing = true;
+  ScriptSource again{in, nullptr};
+  if (RunLines(again, nowhere, err, scriptDir) != 0) throw ScriptError{"cannot play the script again to draw it"};
+}
+
+}  // namespace
+
 int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptDir) {
   ResetSimWorld();
+  gDisplay.composing = false;  // until a screenshot needs a picture
+  std::vector<std::string> kept;
+  ScriptSource source{script, &kept};
+  const int status = RunLines(source, out, err, scriptDir);
+  gDisplay.composing = true;
+  return status;
+}
+
+namespace {
+
+int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const std::string& scriptDir) {
   std::string line;
   int lineNo = 0;
   auto words = [](const std::string& text) {
@@ -138,7 +183,7 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
     return w;
   };
   try {
-    while (std::getline(script, line)) {
+    while (script.Next(line)) {
       ++lineNo;
       const std::vector<std::string> w = words(line);
       if (w.empty()) continue;
@@ -181,7 +226,7 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
         int row = 0;
         const int boardLine = lineNo;
         for (;;) {
-          if (!std::getline(script, line)) {
+          if (!script.Next(line)) {
             lineNo = boardLine;
             throw ScriptError{"board without end"};
           }
@@ -248,6 +293,7 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
         std::string path = w[1];
         if (path[0] != '/' && !scriptDir.empty()) path = scriptDir + "/" + path;  // as for `map`
         // The screen mode is first set when the menu is first entered.
+        if (!gDisplay.composing && script.kept) DrawFromTheStart(*script.kept, scriptDir);
         if (!gMenuEntered || !gDisplay.frontPage) throw ScriptError{"nothing on the screen yet"};
         if (!SaveScreenshot(path)) throw ScriptError{"cannot write " + w[1]};
       } else if (cmd == "show") {
@@ -363,3 +409,5 @@ int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, con
   }
   return 0;
 }
+
+}  // namespace

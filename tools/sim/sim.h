@@ -21,6 +21,8 @@ int KeyCodeOf(const std::string& name);
 // sim_solve.cpp). Returns 1 when it ran the command, 0 when the command is
 // not one of them, -1 with a reason when its line is wrong.
 int RunSolverCommand(const std::vector<std::string>& words, std::ostream& out, std::string* reason);
+// Forgets the keys those commands hold and where their play began.
+void ResetSolver();
 
 // One frame of the main loop after the clock advanced by ms (none while inactive).
 void RunSimFrame(uint32_t ms);

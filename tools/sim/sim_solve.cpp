@@ -360,6 +360,14 @@ void ShowStatus(std::ostream& out) {
 
 }  // namespace
 
+void ResetSolver() {
+  for (bool& h : gHeld) h = false;
+  gStartTick = 0;
+  gStarted = false;
+  gMoves = 0;
+  gBombsPut = 0;
+}
+
 int RunSolverCommand(const std::vector<std::string>& w, std::ostream& out, std::string* reason) {
   const std::string& cmd = w[0];
   // A fresh world (a new run in the same process) starts the counts afresh.
