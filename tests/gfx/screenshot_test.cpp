@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/bmp.h"
+#include "platform/headless/headless.h"
 #include "support/test_support.h"
 
 namespace {
@@ -59,3 +60,36 @@ TEST(Screenshot, NeedsAScreenAndAPlaceToWrite) {
 }
 
 }  // namespace
+
+// A script draws nothing until a screenshot asks for a picture; it then plays
+// itself again from the start, drawing, so the picture is the one a run that
+// drew every frame shows, and what it prints does not change.
+TEST(Screenshot, APictureTakenLateIsTheOneEveryFrameDrewTowards) {
+  char dir[] = "/tmp/gravelorn-shot-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string early = std::string(dir) + "/early.bmp", late = std::string(dir) + "/late.bmp";
+  const std::string play =
+      "resolution 0\nstart 1\nframe 20 30\ntap F9\nkey RIGHT\nframe 20 200\nshow tank\ntap SPACE\nframe 16 50\n"
+      "show pools\nrelease RIGHT\ntick 3\nshow sounds\n";
+  // Drawn from the first frame on: a screenshot before any of it.
+  const SimResult drawn = RunSim("menu\nscreenshot " + early + "\n" + play + "screenshot " + early + "\n");
+  const std::vector<uint8_t> everyFrame = ReadAll(early);
+  // Drawn only when the screenshot comes.
+  const SimResult replayed = RunSim("menu\n" + play + "screenshot " + late + "\n");
+  const std::vector<uint8_t> lastOnly = ReadAll(late);
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, drawn.out);
+  EXPECT_FALSE(everyFrame.empty());
+  EXPECT_TRUE(lastOnly == everyFrame) << "the late picture differs from the one drawn all along";
+  std::remove(early.c_str());
+  std::remove(late.c_str());
+  rmdir(dir);
+}
+
+TEST(Screenshot, AScriptWithoutOneDrawsNothing) {
+  RunSim("menu\nframe 20 10\nstart 1\nframe 20 40\ntap RETURN\nframe 20 40\n");
+  EXPECT_EQ(headless::FlipCount(), 0) << "frames presented pictures nobody asked for";
+  RunSim("menu\nframe 20 10\nscreenshot /dev/null\nframe 20 10\n");
+  EXPECT_GT(headless::FlipCount(), 10);
+}
