@@ -18,16 +18,9 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "sim.h"
+#include "support/test_support.h"
 
 namespace {
-
-struct Keys {
-  uint32_t state;
-  uint32_t Next(uint32_t n) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % n;
-  }
-};
 
 std::string At(int x, int y) { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
@@ -161,43 +154,20 @@ std::string CheckRecords() {
 // The most that was live at once during the plays, to show the pools were busy.
 int gMostExplosions = 0, gMostStones = 0, gMostBombs = 0;
 
-// Random play on whatever level 1..30 is, records checked after every frame.
-std::string Play(int level, uint32_t seed, uint64_t ticks) {
-  Keys keys{seed};
-  static const int32_t kPlayKeys[] = {VkLeft, VkUp, VkRight, VkDown, VkSpace, VkShift, VkLeft, VkDown, VkRight};
-  EnterMenu();
-  gApp.inGame = true;
-  gGame.StartGame(level);
-  const uint64_t target = gFrame.decisionTicks + ticks;
-  for (uint64_t frame = 0; gFrame.decisionTicks < target; ++frame) {
-    if (frame > ticks * 200) return "the world stopped making decision ticks";
-    const uint32_t roll = keys.Next(100);
-    if (roll < 25)
-      MainWindowProc(Message{MessageKind::KeyDown, kPlayKeys[keys.Next(9)]});
-    else if (roll < 55)
-      MainWindowProc(Message{MessageKind::KeyUp, kPlayKeys[keys.Next(9)]});
-    if (!gApp.inGame || (gGame.levelWon && gBanner.shownMs > 2000)) {
-      gApp.inGame = true;  // game over or won: the same level again
-      gGame.StartGame(level);
-    }
-    headless::AdvanceTick(20);
-    MeasureFrameTime();
-    const uint64_t ticksBefore = gFrame.decisionTicks, stepsBefore = gFrame.stepsCompleted;
-    RunWorld();
-    headless::DiscardSoundRequests();
-    // The records change only in decision ticks, landings and level starts;
-    // a frame that only slides the movers is not checked.
-    if (gFrame.decisionTicks == ticksBefore && gFrame.stepsCompleted == stepsBefore) continue;
-    gMostExplosions = std::max(gMostExplosions, gExplosions.live.count);
-    gMostStones = std::max(gMostStones, gStones.top);
-    gMostBombs = std::max(gMostBombs, gBombs.top);
-    const std::string broken = CheckRecords();
-    if (!broken.empty())
-      return "level " + std::to_string(level) + " frame " + std::to_string(frame) + " tick " +
-             std::to_string(gFrame.decisionTicks) + ": " + broken;
-  }
-  return "";
+// After every frame that ran a decision tick or ended a step (the records
+// change only there, and at level starts, which end in a tick's frame too).
+std::string CheckAfterTicks() {
+  static uint64_t ticks = 0, steps = 0;
+  if (gFrame.decisionTicks == ticks && gFrame.stepsCompleted == steps) return "";
+  ticks = gFrame.decisionTicks, steps = gFrame.stepsCompleted;
+  gMostExplosions = std::max(gMostExplosions, gExplosions.live.count);
+  gMostStones = std::max(gMostStones, gStones.top);
+  gMostBombs = std::max(gMostBombs, gBombs.top);
+  return CheckRecords();
 }
+
+// Random play on whatever level 1..30 is, records checked as it goes.
+std::string Play(int level, uint32_t seed, uint64_t ticks) { return PlayRandomKeys(level, seed, ticks, CheckAfterTicks); }
 
 // Level 1 replaced by a board whose inner cells `pick` chooses.
 template <class Pick>
@@ -217,10 +187,7 @@ void InstallBoard(Pick pick) {
 TEST(Records, AgreeWithWalksOverEveryLevel) {
   int levels = 0;
   for (int level = 1; level <= 30; ++level) {
-    char name[16];
-    std::snprintf(name, sizeof name, "IDR_MAP%d", level);
-    platform::Bytes bytes;
-    if (!platform::FindResource("MAP", name, &bytes)) continue;
+    if (!HasLevel(level)) continue;
     ++levels;
     ResetSimWorld();
     EXPECT_EQ(Play(level, 7000u + level, 800), "");

@@ -10,17 +10,9 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "sim.h"
+#include "support/test_support.h"
 
 namespace {
-
-// Our own small generator, so the key presses do not disturb the game's.
-struct Keys {
-  uint32_t state;
-  uint32_t Next(uint32_t n) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % n;
-  }
-};
 
 std::string CheckInvariants() {
   int zeros = 0;
@@ -51,41 +43,7 @@ std::string CheckInvariants() {
 
 std::string Soak(int level, uint32_t seed, uint64_t ticks) {
   ResetSimWorld();
-  Keys keys{seed};
-  static const int32_t kPlayKeys[] = {VkLeft, VkUp, VkRight, VkDown, VkSpace, VkShift, VkLeft, VkDown, VkRight};
-  EnterMenu();
-  gApp.inGame = true;
-  gGame.StartGame(level);
-  const uint64_t target = gFrame.decisionTicks + ticks;
-  static const uint32_t kFrameMs[] = {5, 16, 20, 20, 33, 95};
-  for (uint64_t frame = 0; gFrame.decisionTicks < target; ++frame) {
-    if (frame > ticks * 200) return "the world stopped making decision ticks";
-    const uint32_t roll = keys.Next(100);
-    if (roll < 25) {
-      MainWindowProc(Message{MessageKind::KeyDown, kPlayKeys[keys.Next(9)]});
-    } else if (roll < 55) {
-      MainWindowProc(Message{MessageKind::KeyUp, kPlayKeys[keys.Next(9)]});
-    } else if (roll == 99 && keys.Next(20) == 0) {
-      MainWindowProc(Message{MessageKind::KeyDown, 'T'});
-      MainWindowProc(Message{MessageKind::KeyUp, 'T'});
-    } else if (roll == 98 && keys.Next(10) == 0) {
-      MainWindowProc(Message{MessageKind::KeyDown, VkPause});
-    }
-    if (!gApp.inGame || (gGame.levelWon && gBanner.shownMs > 2000)) {
-      gApp.inGame = true;  // game over or won: play the same level again
-      gGame.StartGame(level);
-    }
-    headless::AdvanceTick(kFrameMs[keys.Next(6)]);
-    // The game frame without its drawing: the rules are what is soaked here.
-    MeasureFrameTime();
-    RunWorld();
-    headless::DiscardSoundRequests();
-    const std::string broken = CheckInvariants();
-    if (!broken.empty())
-      return "level " + std::to_string(level) + " frame " + std::to_string(frame) + " tick " +
-             std::to_string(gFrame.decisionTicks) + ": " + broken;
-  }
-  return "";
+  return PlayRandomKeys(level, seed, ticks, CheckInvariants);
 }
 
 }  // namespace
@@ -93,10 +51,7 @@ std::string Soak(int level, uint32_t seed, uint64_t ticks) {
 TEST(Soak, EveryLevelKeepsItsInvariants) {
   int levels = 0;
   for (int level = 1; level <= 30; ++level) {
-    char name[16];
-    std::snprintf(name, sizeof name, "IDR_MAP%d", level);
-    platform::Bytes bytes;
-    if (!platform::FindResource("MAP", name, &bytes)) continue;
+    if (!HasLevel(level)) continue;
     ++levels;
     EXPECT_EQ(Soak(level, 1000u + level, 20000), "");
   }

@@ -2,7 +2,10 @@
 
 #include <sstream>
 
+#include "app/globals.h"
+#include "app/messages.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "sim.h"
 
 SimResult RunSim(const std::string& script) {
@@ -31,4 +34,47 @@ int MenuClicks() {
   int clicks = 0;
   for (size_t i = 0; i < n; ++i) clicks += requests[i].event == 0 ? 1 : 0;
   return clicks;
+}
+
+bool HasLevel(int level) {
+  const std::string name = "IDR_MAP" + std::to_string(level);
+  platform::Bytes bytes;
+  return platform::FindResource("MAP", name.c_str(), &bytes);
+}
+
+std::string PlayRandomKeys(int level, uint32_t seed, uint64_t ticks, std::string (*check)()) {
+  Keys keys{seed};
+  static const int32_t kPlayKeys[] = {VkLeft, VkUp, VkRight, VkDown, VkSpace, VkShift, VkLeft, VkDown, VkRight};
+  EnterMenu();
+  gApp.inGame = true;
+  gGame.StartGame(level);
+  const uint64_t target = gFrame.decisionTicks + ticks;
+  static const uint32_t kFrameMs[] = {5, 16, 20, 20, 33, 95};
+  for (uint64_t frame = 0; gFrame.decisionTicks < target; ++frame) {
+    if (frame > ticks * 200) return "the world stopped making decision ticks";
+    const uint32_t roll = keys.Next(100);
+    if (roll < 25) {
+      MainWindowProc(Message{MessageKind::KeyDown, kPlayKeys[keys.Next(9)]});
+    } else if (roll < 55) {
+      MainWindowProc(Message{MessageKind::KeyUp, kPlayKeys[keys.Next(9)]});
+    } else if (roll == 99 && keys.Next(20) == 0) {
+      MainWindowProc(Message{MessageKind::KeyDown, 'T'});
+      MainWindowProc(Message{MessageKind::KeyUp, 'T'});
+    } else if (roll == 98 && keys.Next(10) == 0) {
+      MainWindowProc(Message{MessageKind::KeyDown, VkPause});
+    }
+    if (!gApp.inGame || (gGame.levelWon && gBanner.shownMs > 2000)) {
+      gApp.inGame = true;  // game over or won: play the same level again
+      gGame.StartGame(level);
+    }
+    headless::AdvanceTick(kFrameMs[keys.Next(6)]);
+    MeasureFrameTime();
+    RunWorld();
+    headless::DiscardSoundRequests();
+    const std::string broken = check();
+    if (!broken.empty())
+      return "level " + std::to_string(level) + " frame " + std::to_string(frame) + " tick " +
+             std::to_string(gFrame.decisionTicks) + ": " + broken;
+  }
+  return "";
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: run a harness script, build boards.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,3 +24,22 @@ std::string BoardScript(int level, int fill, const std::vector<Cell>& cells);
 // The menu clicks (sound event 0) asked for since the last call; the
 // recorded sound requests are emptied.
 int MenuClicks();
+
+// Our own small generator, so random key presses and boards do not disturb the game's.
+struct Keys {
+  uint32_t state;
+  uint32_t Next(uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  }
+};
+
+// Whether the program has a level resource numbered `level`.
+bool HasLevel(int level);
+
+// Plays `level` of a world already reset by seeded random key presses and
+// frame times, the game frame without its drawing, until `ticks` more
+// decision ticks have run; a game over or a won level starts it again.
+// `check` runs after every frame; the first fault it names is returned with
+// the level, frame and tick, or "" when there was none.
+std::string PlayRandomKeys(int level, uint32_t seed, uint64_t ticks, std::string (*check)());
