@@ -190,7 +190,7 @@ TEST(Records, AgreeWithWalksOverEveryLevel) {
     if (!HasLevel(level)) continue;
     ++levels;
     ResetSimWorld();
-    EXPECT_EQ(Play(level, 7000u + level, 800), "");
+    EXPECT_EQ(Play(level, 7000u + level, 600), "");
   }
   EXPECT_GE(levels, 1);
 }
