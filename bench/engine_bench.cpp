@@ -144,7 +144,9 @@ const char kStartPlay[] = "start 1\nframe 20 26\ntap RETURN\n";
 constexpr int kHarnessFrames = 6000;
 
 // Level 1 as given: the tank digs right until it can go no further.
-std::string LevelOneScript() { return std::string(kStartPlay) + "key RIGHT\nframe 20 " + std::to_string(kHarnessFrames) + "\n"; }
+std::string LevelOneScript() {
+  return std::string(kStartPlay) + "key RIGHT\nframe 20 " + std::to_string(kHarnessFrames) + "\n";
+}
 
 // Level 1 replaced by a board crowded with mutants of both kinds, mushrooms,
 // stones, bombs, and empty cells for them to move into.
@@ -155,15 +157,24 @@ std::string CrowdedScript() {
     for (int x = 0; x < 26; ++x) {
       int c;
       const int h = (x * 7 + y * 13) % 20;
-      if (x == 0 || y == 0 || x == 25 || y == 25) c = 3;
-      else if (x == 12 && y == 12) c = 0;
-      else if (h < 2 && yellow < 50) c = 1, ++yellow;
-      else if (h < 4 && purple < 50) c = 2, ++purple;
-      else if (h == 4 && mushrooms < 60) c = 11, ++mushrooms;
-      else if (h >= 5 && h <= 7) c = 15 + x % 4;
-      else if (h == 8) c = 8;
-      else if (h >= 9 && h <= 13) c = 6;
-      else c = 5;
+      if (x == 0 || y == 0 || x == 25 || y == 25)
+        c = 3;
+      else if (x == 12 && y == 12)
+        c = 0;
+      else if (h < 2 && yellow < 50)
+        c = 1, ++yellow;
+      else if (h < 4 && purple < 50)
+        c = 2, ++purple;
+      else if (h == 4 && mushrooms < 60)
+        c = 11, ++mushrooms;
+      else if (h >= 5 && h <= 7)
+        c = 15 + x % 4;
+      else if (h == 8)
+        c = 8;
+      else if (h >= 9 && h <= 13)
+        c = 6;
+      else
+        c = 5;
       text += std::to_string(c) + (x < 25 ? " " : "\n");
     }
   }
@@ -196,8 +207,7 @@ void Harness(benchmark::State& state, const std::string& script, bool holdRight,
     const auto f0 = Clock::now();
     for (int i = 0; i < kHarnessFrames; ++i) {
       headless::AdvanceTick(20);
-      MeasureFrameTime();
-      RunWorld();
+      for (int32_t due = MeasureFrameTime(); due > 0; --due) RunWorld();
     }
     const auto f1 = Clock::now();
     floor += f1 - f0;
@@ -207,9 +217,11 @@ void Harness(benchmark::State& state, const std::string& script, bool holdRight,
   const double floorSeconds = std::chrono::duration<double>(floor).count();
   state.counters["ticks/s"] = static_cast<double>(harnessTicks) / seconds;
   state.counters["floor_ticks/s"] = static_cast<double>(floorTicks) / floorSeconds;
-  state.counters["vs_floor"] = (seconds / static_cast<double>(harnessTicks)) / (floorSeconds / static_cast<double>(floorTicks));
+  state.counters["vs_floor"] =
+      (seconds / static_cast<double>(harnessTicks)) / (floorSeconds / static_cast<double>(floorTicks));
   state.counters["goal"] = static_cast<double>(harnessTicks) / seconds / goalPerSecond;
-  state.counters["setup_ms"] = std::chrono::duration<double, std::milli>(setUps).count() / static_cast<double>(state.iterations());
+  state.counters["setup_ms"] =
+      std::chrono::duration<double, std::milli>(setUps).count() / static_cast<double>(state.iterations());
 }
 
 void BM_Harness_Level1(benchmark::State& s) { Harness(s, LevelOneScript(), true, 100000); }

@@ -51,7 +51,8 @@ CellCode IncomingByWalk(int x, int y, int askerX, int askerY) {
 template <class T, size_t N>
 std::string CheckTop(const T (&slots)[N], int32_t top, const char* pool) {
   for (size_t i = static_cast<size_t>(top); i < N; ++i)
-    if (slots[i].inUse) return std::string(pool) + " slot " + std::to_string(i) + " in use above top " + std::to_string(top);
+    if (slots[i].inUse)
+      return std::string(pool) + " slot " + std::to_string(i) + " in use above top " + std::to_string(top);
   return "";
 }
 
@@ -63,13 +64,15 @@ std::string CheckLive(const T (&slots)[N], const LiveSlots<L>& live, const CellC
   uint16_t perCell[CellCounts::kCells] = {};
   for (size_t i = 0; i < N; ++i) {
     const int slot = static_cast<int>(i);
-    if (live.Has(slot) != slots[i].inUse) return std::string(pool) + " slot " + std::to_string(i) + ": live bit differs";
+    if (live.Has(slot) != slots[i].inUse)
+      return std::string(pool) + " slot " + std::to_string(i) + ": live bit differs";
     if (!slots[i].inUse) continue;
     ++counted;
     const int c = CellCounts::Index(cellX(slots[i]), cellY(slots[i]));
     if (c >= 0) perCell[c] += 1;
   }
-  if (counted != live.count) return std::string(pool) + ": live count " + std::to_string(live.count) + ", slots " + std::to_string(counted);
+  if (counted != live.count)
+    return std::string(pool) + ": live count " + std::to_string(live.count) + ", slots " + std::to_string(counted);
   for (int c = 0; c < CellCounts::kCells; ++c)
     if (perCell[c] != onCell.n[c])
       return std::string(pool) + ": " + std::to_string(onCell.n[c]) + " counted" + At(c / 26, c % 26) + ", " +
@@ -95,7 +98,8 @@ std::string CheckRecords() {
   if (broken.empty()) broken = CheckTop(gYellowMutants.mutants, gYellowMutants.top, "yellow");
   if (broken.empty()) broken = CheckTop(gPurpleMutants.mutants, gPurpleMutants.top, "purple");
   if (broken.empty())
-    broken = CheckLive(gExplosions.explosions, gExplosions.live, gExplosions.onCell, "explosion", ExplosionX, ExplosionY);
+    broken =
+        CheckLive(gExplosions.explosions, gExplosions.live, gExplosions.onCell, "explosion", ExplosionX, ExplosionY);
   if (broken.empty())
     broken = CheckLive(gMushrooms.mushrooms, gMushrooms.live, gMushrooms.onCell, "mushroom", MushroomX, MushroomY);
   if (!broken.empty()) return broken;
@@ -105,7 +109,7 @@ std::string CheckRecords() {
   int phase[26][26];
   for (auto& row : phase)
     for (int& p : row) p = -1;
-  auto mark = [](bool (&cells)[26][26], int x, int y) {
+  auto mark = [](bool(&cells)[26][26], int x, int y) {
     if (x >= 0 && y >= 0 && x < 26 && y < 26) cells[x][y] = true;
   };
   for (const FallingStone& o : gStones.stones)
@@ -124,12 +128,12 @@ std::string CheckRecords() {
       if (gStones.StoneHeadingInto(x, y) != stone[x][y]) return "StoneHeadingInto" + At(x, y);
       if (gBombs.BombHeadingInto(x, y) != bomb[x][y]) return "BombHeadingInto" + At(x, y);
       // Asked from the corner, where no mutant ever stands.
-      const CellCode incoming = stone[x][y]            ? CellStoneAny
-                                : bomb[x][y]           ? CellBomb
+      const CellCode incoming = stone[x][y]               ? CellStoneAny
+                                : bomb[x][y]              ? CellBomb
                                 : gTank.TargetsCell(x, y) ? CellTank
-                                : yellow[x][y]         ? CellYellowMutant
-                                : purple[x][y]         ? CellPurpleMutant
-                                                       : CellEmpty;
+                                : yellow[x][y]            ? CellYellowMutant
+                                : purple[x][y]            ? CellPurpleMutant
+                                                          : CellEmpty;
       if (gBoard.IncomingAt(x, y, 0, 0) != incoming) return "IncomingAt" + At(x, y);
       if (gExplosions.ExplosionPhaseAt(x, y) != (phase[x][y] < 0 ? PhaseBurningDown : phase[x][y]))
         return "ExplosionPhaseAt" + At(x, y);
@@ -167,7 +171,9 @@ std::string CheckAfterTicks() {
 }
 
 // Random play on whatever level 1..30 is, records checked as it goes.
-std::string Play(int level, uint32_t seed, uint64_t ticks) { return PlayRandomKeys(level, seed, ticks, CheckAfterTicks); }
+std::string Play(int level, uint32_t seed, uint64_t ticks) {
+  return PlayRandomKeys(level, seed, ticks, CheckAfterTicks);
+}
 
 // Level 1 replaced by a board whose inner cells `pick` chooses.
 template <class Pick>
@@ -227,7 +233,8 @@ TEST(Records, FullPoolsGiveUpSlotZeroAsTheWalksDid) {
   gApp.inGame = true;
   gGame.StartGame(1);
   // More explosions than slots, some on cells that hold one already.
-  for (int i = 0; i < ExplosionPool::kCapacity + 60; ++i) gExplosions.StartExplosion(1 + i % 24, 1 + (i / 24) % 24, i % 3 == 0 ? PhaseShort : PhaseLit);
+  for (int i = 0; i < ExplosionPool::kCapacity + 60; ++i)
+    gExplosions.StartExplosion(1 + i % 24, 1 + (i / 24) % 24, i % 3 == 0 ? PhaseShort : PhaseLit);
   EXPECT_EQ(CheckRecords(), "");
   EXPECT_EQ(gExplosions.explosions[0].cellX, 1 + (ExplosionPool::kCapacity + 59) % 24) << "the last one took slot 0";
   // More mushrooms than slots: slot 0 is given up again and again.
@@ -276,14 +283,17 @@ void GrowByWalks() {
   if (c.count > MushroomColony::kBurstSize) c.BurstColony();
 }
 
-std::string ColonyDifference(const MushroomColony& a, const MushroomColony& b, const Board& boardA, const Board& boardB) {
+std::string ColonyDifference(const MushroomColony& a, const MushroomColony& b, const Board& boardA,
+                             const Board& boardB) {
   if (a.count != b.count) return "count " + std::to_string(a.count) + " against " + std::to_string(b.count);
-  if (a.lastPicked != b.lastPicked) return "lastPicked " + std::to_string(a.lastPicked) + " against " + std::to_string(b.lastPicked);
+  if (a.lastPicked != b.lastPicked)
+    return "lastPicked " + std::to_string(a.lastPicked) + " against " + std::to_string(b.lastPicked);
   if (a.interval != b.interval || a.sinceGrowth != b.sinceGrowth || a.clock != b.clock) return "counters";
   for (int i = 0; i < MushroomColony::kCapacity; ++i) {
     const Mushroom &m = a.mushrooms[i], &n = b.mushrooms[i];
     if (m.inUse != n.inUse || (m.inUse && (m.x != n.x || m.y != n.y || m.stamp != n.stamp || m.look != n.look)))
-      return "mushroom " + std::to_string(i) + ": stamp " + std::to_string(m.stamp) + " against " + std::to_string(n.stamp);
+      return "mushroom " + std::to_string(i) + ": stamp " + std::to_string(m.stamp) + " against " +
+             std::to_string(n.stamp);
   }
   for (int i = 0; i < 26 * 26; ++i)
     if (boardA.cells[i] != boardB.cells[i]) return "cell " + std::to_string(i);
@@ -326,7 +336,8 @@ TEST(Records, OnePassSpreadPicksAsTheHundredSearchesDid) {
     gBoard = board, gMushrooms = colony, gExplosions = explosions;
     SeedRandom(round);
     GrowByWalks();
-    EXPECT_EQ(ColonyDifference(grown, gMushrooms, grownBoard, gBoard), "") << "round " << round << ", " << n << " mushrooms";
+    EXPECT_EQ(ColonyDifference(grown, gMushrooms, grownBoard, gBoard), "")
+        << "round " << round << ", " << n << " mushrooms";
     ++cases;
   }
   EXPECT_EQ(cases, 400);
