@@ -21,9 +21,9 @@ constexpr int32_t kOrderY[4] = {1, 0, 0, -1};
 void MushroomColony::AddMushroom(int32_t x, int32_t y) {
   const int32_t slot = live.FirstFree();
   Mushroom& m = mushrooms[slot];
-  if (m.inUse) onCell.Remove(m.x, m.y);  // a full colony gives up slot 0
+  if (m.inUse) onCell.Remove(m.x, m.y, slot);  // a full colony gives up slot 0
   live.Set(slot);
-  onCell.Add(x, y);
+  onCell.Add(x, y, slot);
   m.x = x;
   m.y = y;
   m.stamp = clock;
@@ -37,7 +37,7 @@ void MushroomColony::Free(int32_t slot) {
   Mushroom& m = mushrooms[slot];
   m.inUse = false;
   live.Clear(slot);
-  onCell.Remove(m.x, m.y);
+  onCell.Remove(m.x, m.y, slot);
 }
 
 void MushroomColony::ClearAll() {
@@ -150,6 +150,11 @@ bool MushroomColony::SpreadFrom(const Mushroom& m) {
 
 void MushroomColony::RemoveMushroomAt(int32_t x, int32_t y) {
   if (!onCell.MayHold(x, y)) return;
+  if (const int32_t only = onCell.OnlySlot(x, y); only >= 0) {
+    Free(only);
+    if (count > 0) count -= 1;
+    return;
+  }
   for (int32_t i = live.NextFrom(0); i >= 0; i = live.NextFrom(i + 1)) {
     if (mushrooms[i].x == x && mushrooms[i].y == y) {
       Free(i);

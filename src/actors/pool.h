@@ -82,24 +82,35 @@ struct LiveSlots {
   }
 };
 
-// How many live objects of a pool stand on each board cell: a cell with
-// none needs no search. Cells outside the board are not counted; a search
+// How many live objects of a pool stand on each board cell, and their slots
+// folded together by exclusive or: a cell with none needs no search, a cell
+// with one names its slot. Cells outside the board are not counted; a search
 // there walks the live slots.
 struct CellCounts {
   static constexpr int32_t kCells = Board::kSize * Board::kSize;
   uint16_t n[kCells] = {};
+  uint16_t slots[kCells] = {};
 
   static int32_t Index(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= Board::kSize || y >= Board::kSize) return -1;
     return Board::kSize * x + y;
   }
-  void Add(int32_t x, int32_t y) {
+  void Add(int32_t x, int32_t y, int32_t slot) {
     const int32_t i = Index(x, y);
-    if (i >= 0) n[i] += 1;
+    if (i < 0) return;
+    n[i] += 1;
+    slots[i] ^= static_cast<uint16_t>(slot);
   }
-  void Remove(int32_t x, int32_t y) {
+  void Remove(int32_t x, int32_t y, int32_t slot) {
     const int32_t i = Index(x, y);
-    if (i >= 0 && n[i] > 0) n[i] -= 1;
+    if (i < 0 || n[i] == 0) return;
+    n[i] -= 1;
+    slots[i] ^= static_cast<uint16_t>(slot);
+  }
+  // The one slot on (x, y), or -1 when there are none there or several.
+  int32_t OnlySlot(int32_t x, int32_t y) const {
+    const int32_t i = Index(x, y);
+    return i >= 0 && n[i] == 1 ? slots[i] : -1;
   }
   // False only when certainly nothing stands there.
   bool MayHold(int32_t x, int32_t y) const {
@@ -108,5 +119,6 @@ struct CellCounts {
   }
   void ClearAll() {
     for (uint16_t& c : n) c = 0;
+    for (uint16_t& s : slots) s = 0;
   }
 };

@@ -9,9 +9,9 @@ void ExplosionPool::StartExplosion(int32_t x, int32_t y, int32_t phase) {
   // A full pool replaces slot 0; its cell keeps 12 with nothing behind it.
   const int32_t slot = live.FirstFree();
   Explosion& e = explosions[slot];
-  if (e.inUse) onCell.Remove(e.cellX, e.cellY);
+  if (e.inUse) onCell.Remove(e.cellX, e.cellY, slot);
   live.Set(slot);
-  onCell.Add(x, y);
+  onCell.Add(x, y, slot);
   e.inUse = true;
   e.cellX = x;
   e.cellY = y;
@@ -112,11 +112,12 @@ void ExplosionPool::Free(int32_t slot) {
   Explosion& e = explosions[slot];
   e.inUse = false;
   live.Clear(slot);
-  onCell.Remove(e.cellX, e.cellY);
+  onCell.Remove(e.cellX, e.cellY, slot);
 }
 
 int32_t ExplosionPool::FirstAt(int32_t x, int32_t y) const {
   if (!onCell.MayHold(x, y)) return -1;
+  if (const int32_t only = onCell.OnlySlot(x, y); only >= 0) return only;
   for (int32_t i = live.NextFrom(0); i >= 0; i = live.NextFrom(i + 1))
     if (explosions[i].cellX == x && explosions[i].cellY == y) return i;
   return -1;

@@ -61,7 +61,7 @@ template <class T, size_t N, size_t L>
 std::string CheckLive(const T (&slots)[N], const LiveSlots<L>& live, const CellCounts& onCell, const char* pool,
                       int (*cellX)(const T&), int (*cellY)(const T&)) {
   int counted = 0;
-  uint16_t perCell[CellCounts::kCells] = {};
+  uint16_t perCell[CellCounts::kCells] = {}, slotsOn[CellCounts::kCells] = {};
   for (size_t i = 0; i < N; ++i) {
     const int slot = static_cast<int>(i);
     if (live.Has(slot) != slots[i].inUse)
@@ -69,14 +69,16 @@ std::string CheckLive(const T (&slots)[N], const LiveSlots<L>& live, const CellC
     if (!slots[i].inUse) continue;
     ++counted;
     const int c = CellCounts::Index(cellX(slots[i]), cellY(slots[i]));
-    if (c >= 0) perCell[c] += 1;
+    if (c >= 0) perCell[c] += 1, slotsOn[c] ^= static_cast<uint16_t>(slot);
   }
   if (counted != live.count)
     return std::string(pool) + ": live count " + std::to_string(live.count) + ", slots " + std::to_string(counted);
-  for (int c = 0; c < CellCounts::kCells; ++c)
+  for (int c = 0; c < CellCounts::kCells; ++c) {
     if (perCell[c] != onCell.n[c])
       return std::string(pool) + ": " + std::to_string(onCell.n[c]) + " counted" + At(c / 26, c % 26) + ", " +
              std::to_string(perCell[c]) + " there";
+    if (slotsOn[c] != onCell.slots[c]) return std::string(pool) + ": the slots kept" + At(c / 26, c % 26) + " differ";
+  }
   return "";
 }
 
@@ -358,5 +360,10 @@ TEST(Records, TheCheckSeesARecordThatIsWrong) {
   gStones.ClearAll();
   gExplosions.StartExplosion(7, 7, PhaseLit);
   gExplosions.onCell.n[26 * 7 + 7] = 0;
+  EXPECT_NE(CheckRecords(), "");
+  gExplosions.ClearAll();
+  gMushrooms.AddMushroom(8, 8);
+  ASSERT_EQ(CheckRecords(), "");
+  gMushrooms.onCell.slots[26 * 8 + 8] ^= 1;
   EXPECT_NE(CheckRecords(), "");
 }
