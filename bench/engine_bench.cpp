@@ -117,6 +117,8 @@ void DecisionTicks(benchmark::State& state, double goalPerSecond) {
   state.counters["goal"] = 1e9 / tickNs / goalPerSecond;
   state.counters["clock_floor_ns"] = std::chrono::duration<double, std::nano>(clockReads).count() / n;
   state.counters["restore_floor_ns"] = std::chrono::duration<double, std::nano>(restores).count() / n;
+  // The tick in copies of the world: steadier than time on a busy machine.
+  state.counters["vs_restore"] = tickNs / state.counters["restore_floor_ns"];
 }
 
 void MovementFrames(benchmark::State& state) {
