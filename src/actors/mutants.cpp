@@ -7,7 +7,9 @@ void MutantPool<M, kCode>::FinishAllSteps() {
   for (int32_t i = 0; i < top; ++i) {
     M& m = mutants[i];
     if (!m.inUse) continue;
+    const int32_t fromX = m.cellX, fromY = m.cellY;
     m.FinishStep();
+    if (m.cellX != fromX || m.cellY != fromY) standing.Remove(fromX, fromY, i), standing.Add(m.cellX, m.cellY, i);
     gBoard.SetCell(m.cellX, m.cellY, kCode);
   }
 }

@@ -34,6 +34,8 @@ class MutantPool {
     const int32_t slot = FirstFreeSlot(mutants, top);
     if (slot >= top) top = slot + 1;
     M& m = mutants[slot];
+    if (m.inUse) standing.Remove(m.cellX, m.cellY, slot);  // a full pool gives up slot 0
+    standing.Add(x, y, slot);
     m.cellX = x;
     m.cellY = y;
     m.offsetX = 0;
@@ -48,6 +50,7 @@ class MutantPool {
     for (M& m : mutants) m.inUse = false;
     count = 0;
     top = 0;
+    standing.ClearAll();
   }
 
   void AdvanceAll(int32_t pixels) {
@@ -58,12 +61,20 @@ class MutantPool {
   // Arrival at the end of a step: each mutant marks its new cell.
   void FinishAllSteps();
 
+  // A live, moving mutant not standing on (selfX, selfY) whose next cell is
+  // (x, y). Only one standing next to (x, y) can be one, since mutants face
+  // left, up, right or down only; the cells around are looked at instead of
+  // every slot.
   bool TargetsCell(int32_t x, int32_t y, int32_t selfX, int32_t selfY) const {
-    for (int32_t i = 0; i < top; ++i) {
-      const M& m = mutants[i];
-      if (!m.inUse || !m.moving) continue;
-      if (m.cellX == selfX && m.cellY == selfY) continue;
-      if (m.NextCellIs(x, y)) return true;
+    for (int32_t d = 0; d < 4; ++d) {
+      const int32_t nx = x - kDx[d], ny = y - kDy[d];
+      if ((nx == selfX && ny == selfY) || !standing.MayHold(nx, ny)) continue;
+      if (const int32_t only = standing.OnlySlot(nx, ny); only >= 0) {
+        if (Enters(mutants[only], nx, ny, x, y)) return true;
+        continue;
+      }
+      for (int32_t i = 0; i < top; ++i)
+        if (Enters(mutants[i], nx, ny, x, y)) return true;
     }
     return false;
   }
@@ -78,8 +89,15 @@ class MutantPool {
   M mutants[kCapacity];
   // One past the highest slot that may be in use: loops stop here.
   int32_t top = 0;
+  // Where the live mutants stand, kept by Spawn, the steps and the kills.
+  // A slot freed by hand stays counted; the questions read each slot again.
+  CellCounts standing;
 
  protected:
+  static bool Enters(const M& m, int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
+    return m.inUse && m.moving && m.cellX == fromX && m.cellY == fromY && m.NextCellIs(x, y);
+  }
+
   // Frees the live mutant with the lowest index on (x, y); false when none.
   bool Remove(int32_t x, int32_t y) {
     for (int32_t i = 0; i < top; ++i) {
@@ -87,6 +105,7 @@ class MutantPool {
       if (m.inUse && m.cellX == x && m.cellY == y) {
         m.inUse = false;
         count -= 1;
+        standing.Remove(x, y, i);
         LowerTop(mutants, &top);
         return true;
       }

@@ -82,6 +82,21 @@ std::string CheckLive(const T (&slots)[N], const LiveSlots<L>& live, const CellC
   return "";
 }
 
+// Where the live mutants stand, against their slots (nothing here frees one by hand).
+template <class Mutants>
+std::string CheckStanding(const Mutants& pool, const char* species) {
+  uint16_t perCell[CellCounts::kCells] = {}, slotsOn[CellCounts::kCells] = {};
+  for (int i = 0; i < Mutants::kCapacity; ++i) {
+    const auto& m = pool.mutants[i];
+    const int c = CellCounts::Index(m.cellX, m.cellY);
+    if (m.inUse && c >= 0) perCell[c] += 1, slotsOn[c] ^= static_cast<uint16_t>(i);
+  }
+  for (int c = 0; c < CellCounts::kCells; ++c)
+    if (perCell[c] != pool.standing.n[c] || slotsOn[c] != pool.standing.slots[c])
+      return std::string(species) + " mutants standing" + At(c / 26, c % 26) + " differ";
+  return "";
+}
+
 int ExplosionX(const Explosion& e) { return e.cellX; }
 int ExplosionY(const Explosion& e) { return e.cellY; }
 int MushroomX(const Mushroom& m) { return m.x; }
@@ -104,6 +119,8 @@ std::string CheckRecords() {
         CheckLive(gExplosions.explosions, gExplosions.live, gExplosions.onCell, "explosion", ExplosionX, ExplosionY);
   if (broken.empty())
     broken = CheckLive(gMushrooms.mushrooms, gMushrooms.live, gMushrooms.onCell, "mushroom", MushroomX, MushroomY);
+  if (broken.empty()) broken = CheckStanding(gYellowMutants, "yellow");
+  if (broken.empty()) broken = CheckStanding(gPurpleMutants, "purple");
   if (!broken.empty()) return broken;
 
   // The walks, done once for every cell: what heads into it, its first explosion.
