@@ -1,6 +1,6 @@
 # What `cmake --install` puts on a Linux desktop: the game, its desktop entry, icons, AppStream
 # metadata and man page, with the tests that check them. Included at the end of the top-level
-# CMakeLists.txt, after the gravelorn target (if any) has been defined.
+# CMakeLists.txt, after the gravelorn target has been defined.
 #
 # The tests use desktop-file-validate (Debian package desktop-file-utils), appstreamcli
 # (appstream) and groff (groff-base); a missing tool gives a configure warning and a skipped
@@ -14,12 +14,7 @@ set(GRAVELORN_ICON_SIZES 16 24 32 48 64 128 256)
 
 # The data files go in their own component so that the install test can still check them in a
 # build tree where the game itself has not been built.
-if(TARGET gravelorn)
-  install(TARGETS gravelorn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-if(TARGET gravelorn-edit)
-  install(TARGETS gravelorn-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS gravelorn gravelorn-edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${GRAVELORN_DATA_DIR}/gravelorn.desktop" "${GRAVELORN_DATA_DIR}/gravelorn-edit.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT data)
 install(DIRECTORY "${GRAVELORN_DATA_DIR}/icons/hicolor"
@@ -91,11 +86,8 @@ foreach(size ${GRAVELORN_ICON_SIZES})
   list(APPEND _expected "${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/${size}x${size}/apps/gravelorn.png")
 endforeach()
 list(JOIN _expected "|" _expected)
-set(_game_args "")
-if(TARGET gravelorn)
-  set(_game_args "-DGAME_BUILT=$<TARGET_FILE:gravelorn>"
-                 "-DGAME_INSTALLED=${CMAKE_INSTALL_FULL_BINDIR}/$<TARGET_FILE_NAME:gravelorn>")
-endif()
+set(_game_args "-DGAME_BUILT=$<TARGET_FILE:gravelorn>"
+               "-DGAME_INSTALLED=${CMAKE_INSTALL_FULL_BINDIR}/$<TARGET_FILE_NAME:gravelorn>")
 add_test(NAME install_tree_complete
   COMMAND "${CMAKE_COMMAND}"
           "-DBUILD_DIR=${CMAKE_BINARY_DIR}"

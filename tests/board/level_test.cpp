@@ -19,7 +19,7 @@ namespace {
 std::vector<uint8_t> LevelImage(CellCode fill, uint16_t time = 1000) {
   CellCode rows[26][26];
   for (int y = 0; y < 26; ++y)
-    for (int x = 0; x < 26; ++x) rows[y][x] = (x == 0 || y == 0 || x == 25 || y == 25) ? CellHardWall : fill;
+    for (int x = 0; x < 26; ++x) rows[y][x] = (x == 0 || y == 0 || x == 25 || y == 25) ? CellCode{CellHardWall} : fill;
   rows[3][2] = CellTank;
   std::vector<uint8_t> image(kLevelFileSize);
   EncodeLevel(time, rows, image.data());
