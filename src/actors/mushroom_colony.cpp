@@ -166,7 +166,7 @@ void MushroomColony::RemoveMushroomAt(int32_t x, int32_t y) {
 
 void MushroomColony::BurstColony() {
   for (int32_t i = live.NextFrom(0); i >= 0; i = live.NextFrom(i + 1)) {
-    gExplosions.StartExplosion(mushrooms[i].x, mushrooms[i].y, 0);
+    gExplosions.StartExplosion(mushrooms[i].x, mushrooms[i].y, PhaseLit);
     mushrooms[i].inUse = false;
   }
   live.ClearAll();  // every one of them is gone

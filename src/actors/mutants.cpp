@@ -72,7 +72,7 @@ void YellowMutantPool::Think() {
     const CellCode left = gBoard.GetCell(sx, sy);
 
     if (IsPickup(left)) {
-      gExplosions.StartExplosion(sx, sy, 1);
+      gExplosions.StartExplosion(sx, sy, PhaseBlast);
       KillAt(ownX, ownY);
       // Reads as earth for the rest of the tick so the others treat it as blocked.
       gBoard.SetCell(ownX, ownY, CellEarth);
@@ -98,12 +98,12 @@ void YellowMutantPool::Think() {
         case CellBombBox:
         case CellFuelBarrel:
         case CellExtraTank:
-          gExplosions.StartExplosion(ax, ay, 1);
+          gExplosions.StartExplosion(ax, ay, PhaseBlast);
           KillAt(ownX, ownY);
           gBoard.SetCell(ownX, ownY, CellEarth);
           break;
         case CellMushroom:
-          gExplosions.StartExplosion(ax, ay, 1);
+          gExplosions.StartExplosion(ax, ay, PhaseBlast);
           KillAt(ownX, ownY);
           gMushrooms.RemoveMushroomAt(ax, ay);
           gBoard.SetCell(ownX, ownY, CellEarth);

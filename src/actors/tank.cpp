@@ -11,9 +11,9 @@ void Tank::ClearTankCell() {
 }
 
 void Tank::DestroyTank(LossReason reason) {
-  gExplosions.StartExplosion(cellX, cellY, 0);
+  gExplosions.StartExplosion(cellX, cellY, PhaseLit);
   alive = false;
-  PlaySoundEvent(99, 0, 0);
+  PlaySoundEvent(SoundStopLoops, 0, 0);
   gGame.OnTankLost(reason);
 }
 
@@ -88,7 +88,7 @@ void Tank::TankUpdate() {
   if (f.bombPressed && !bombKeyUsed && bombs > 0) {
     if (c1 == CellEmpty || c1 == CellEarth) {
       gBoard.SetCell(ax, ay, CellBomb);
-      PlaySoundEvent(13, ax, ay);
+      PlaySoundEvent(SoundBombDown, ax, ay);
       bombKeyUsed = true;
       bombs -= 1;
       c1 = CellBomb;
@@ -133,16 +133,16 @@ void Tank::TankUpdate() {
         break;
       case CellBombBox:
         bombs += 8;
-        PlaySoundEvent(4, cellX, cellY);
+        PlaySoundEvent(SoundPickUp, cellX, cellY);
         break;
       case CellFuelBarrel:
         fuel += 500;
         if (fuel > 999) fuel = 999;
-        PlaySoundEvent(4, cellX, cellY);
+        PlaySoundEvent(SoundPickUp, cellX, cellY);
         break;
       case CellExtraTank:
         gGame.lives += 1;
-        PlaySoundEvent(4, cellX, cellY);
+        PlaySoundEvent(SoundPickUp, cellX, cellY);
         break;
       default:
         break;
@@ -157,13 +157,13 @@ void Tank::TankUpdate() {
 
   if (moving) {
     if (IsStone(c1) || c1 == CellBomb)
-      PlaySoundEvent(7, cellX, cellY);
+      PlaySoundEvent(SoundEnginePush, cellX, cellY);
     else if (c1 == CellEarth)
-      PlaySoundEvent(8, cellX, cellY);
+      PlaySoundEvent(SoundEngineDig, cellX, cellY);
     else
-      PlaySoundEvent(6, cellX, cellY);
+      PlaySoundEvent(SoundEngineDrive, cellX, cellY);
   } else {
-    PlaySoundEvent(fuel > 0 ? 5 : 99, cellX, cellY);
+    PlaySoundEvent(fuel > 0 ? SoundEngineIdle : SoundStopLoops, cellX, cellY);
   }
   SaveInputs();
 }

@@ -13,8 +13,8 @@ static void PauseToggle() {
   if (!gApp.inGame || !gTank.alive || gGame.levelWon) return;
   gControls.paused = !gControls.paused;
   if (gControls.paused) {
-    PlaySoundEvent(9, 0, 0);
-    PlaySoundEvent(99, 0, 0);
+    PlaySoundEvent(SoundPause, 0, 0);
+    PlaySoundEvent(SoundStopLoops, 0, 0);
     gGame.PauseGame();
   } else {
     gGame.ResumeGame();  // no 500 ms wait for the pause key itself
@@ -25,7 +25,7 @@ static void PauseToggle() {
 static void ToggleSound() {
   // Stop the loops first: once soundOn is clear nothing reaches the mixer.
   if (gSound.soundOn) {
-    PlaySoundEvent(99, 0, 0);
+    PlaySoundEvent(SoundStopLoops, 0, 0);
     gSound.soundOn = false;
   } else {
     gSound.soundOn = true;
@@ -197,7 +197,7 @@ void MainWindowProc(const Message& message) {
       if (gApp.inGame) {
         // On activation and deactivation alike, so play always comes back paused.
         gGame.PauseGame();
-        PlaySoundEvent(99, 0, 0);
+        PlaySoundEvent(SoundStopLoops, 0, 0);
       }
       break;
     case MessageKind::Close: platform::DestroyMainWindow(); break;  // the window goes, then Destroy

@@ -57,7 +57,7 @@ void Board::SpawnObjects() {
         case CellPurpleMutant: gPurpleMutants.Spawn(x, y); break;
         case CellStoneAny: SetCell(x, y, static_cast<CellCode>(CellStone0 + RandomRange(0, 4))); break;
         case CellMushroom: gMushrooms.AddMushroom(x, y); break;
-        case CellExplosion: gExplosions.StartExplosion(x, y, 0); break;
+        case CellExplosion: gExplosions.StartExplosion(x, y, PhaseLit); break;
         default: break;
       }
     }

@@ -22,7 +22,7 @@ void GameControl::StartGame(int32_t startLevel) {
   PreparePanelPages();
   lives = 5;
   gApp.inGame = true;
-  gPointer.hoveredItem = 0;
+  gPointer.hoveredItem = MenuNoItem;
   StartLevel(startLevel);
 }
 
@@ -63,7 +63,7 @@ void GameControl::StartLevel(int32_t n) {
   f.bombHeld = f.leftHeld = f.upHeld = f.rightHeld = f.downHeld = false;
   f.bombPressed = f.leftPressed = f.upPressed = f.rightPressed = f.downPressed = false;
   gBanner.ShowBanner(BannerLevel);
-  PlaySoundEvent(99, 0, 0);
+  PlaySoundEvent(SoundStopLoops, 0, 0);
 }
 
 void GameControl::RestartLevel() {
@@ -96,8 +96,8 @@ void GameControl::OnOutOfTime() { gTank.DestroyTank(LossOutOfTime); }
 
 void GameControl::OnEnemiesDestroyed() {
   gBanner.ShowBanner(BannerEnemiesDestroyed);
-  PlaySoundEvent(99, 0, 0);
-  PlaySoundEvent(14, 0, 0);
+  PlaySoundEvent(SoundStopLoops, 0, 0);
+  PlaySoundEvent(SoundBlast, 0, 0);
   levelWon = true;
 }
 
@@ -136,7 +136,7 @@ void GameControl::TickLevelClock(int32_t frameMs) {
   timeLeft = gBoard.timeLimit - elapsedMs / 100;  // lags one frame behind the charged time
   elapsedMs += frameMs;
   if (timeLeft < 109 && timeLeft % 10 == 0 && timeLeft >= 0 && timeLeft / 10 != lastCountdownSecond) {
-    PlaySoundEvent(3, 0, 0);
+    PlaySoundEvent(SoundCountdown, 0, 0);
     lastCountdownSecond = timeLeft / 10;
   }
 }

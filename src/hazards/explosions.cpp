@@ -4,7 +4,7 @@
 
 void Board::UpdateExplosions() { gExplosions.Update(); }
 
-void ExplosionPool::StartExplosion(int32_t x, int32_t y, int32_t phase) {
+void ExplosionPool::StartExplosion(int32_t x, int32_t y, ExplosionPhase phase) {
   if (gBoard.GetCell(x, y) == CellExplosion) StopExplosionAt(x, y);  // one explosion per cell
   // A full pool replaces slot 0; its cell keeps 12 with nothing behind it.
   const int32_t slot = live.FirstFree();
@@ -46,7 +46,7 @@ void ExplosionPool::AdvanceOne(Explosion& e) {
       e.phase = PhaseBurning;
       const int32_t x = e.cellX, y = e.cellY;  // e may be reused by the blasts below
       for (int32_t d = 0; d < 8; ++d) ExplodeNeighbour(x + kDx[d], y + kDy[d]);
-      PlaySoundEvent(14, x, y);
+      PlaySoundEvent(SoundBlast, x, y);
       break;
     }
     case PhaseBurning:

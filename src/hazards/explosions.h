@@ -16,7 +16,16 @@ class Explosion {
   int32_t cellX = 0;
 };
 
-enum : int32_t { PhaseLit = 0, PhaseBlast = 1, PhaseBurning = 2, PhaseBurningDown = 3, PhaseDying = 4, PhaseShort = 21 };
+// A full explosion is lit, blasts, burns, burns down and dies; a short one
+// (a neighbour caught by a blast) starts at PhaseShort and only burns out.
+enum ExplosionPhase : int32_t {
+  PhaseLit = 0,
+  PhaseBlast = 1,
+  PhaseBurning = 2,
+  PhaseBurningDown = 3,
+  PhaseDying = 4,
+  PhaseShort = 21,
+};
 
 class ExplosionPool {
  public:
@@ -24,7 +33,7 @@ class ExplosionPool {
 
   virtual ~ExplosionPool() = default;
 
-  void StartExplosion(int32_t x, int32_t y, int32_t phase);
+  void StartExplosion(int32_t x, int32_t y, ExplosionPhase phase);
   void Update();
   void StopExplosionAt(int32_t x, int32_t y);
   int32_t ExplosionPhaseAt(int32_t x, int32_t y) const;

@@ -10,7 +10,7 @@ void Board::ScanBombs() {
     for (int32_t x = width; (x = PrevInRow(bombRows, x, y)) >= 1;) {
       if (GetCell(x, y + 1) == CellYellowMutant) {
         gYellowMutants.KillAt(x, y + 1);
-        gExplosions.StartExplosion(x, y + 1, 0);
+        gExplosions.StartExplosion(x, y + 1, PhaseLit);
       }
       const CellCode b = GetCell(x, y + 1);
       // The start cell shows 7 until the queued writes land, so a blast in
@@ -72,14 +72,14 @@ void FallingBombPool::LandBombs() {
     const CellCode u = gBoard.GetCell(nx, ny + 1);
     if (u == CellYellowMutant) {
       gYellowMutants.KillAt(nx, ny + 1);
-      gExplosions.StartExplosion(nx, ny + 1, 0);
+      gExplosions.StartExplosion(nx, ny + 1, PhaseLit);
     } else if (u == CellPurpleMutant) {
       gPurpleMutants.KillAt(nx, ny + 1);
-      gExplosions.StartExplosion(nx, ny + 1, 0);
+      gExplosions.StartExplosion(nx, ny + 1, PhaseLit);
     } else if (u == CellEmpty || u == CellExplosion) {
       gBoard.SetCell(nx, ny, CellBomb);
     } else {
-      gExplosions.StartExplosion(nx, ny, 0);
+      gExplosions.StartExplosion(nx, ny, PhaseLit);
     }
   }
   LowerTop(bombs, &top);

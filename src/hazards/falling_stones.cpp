@@ -66,15 +66,15 @@ void FallingStonePool::LandStones() {
     const int32_t ux = nx, uy = ny + 1;
     switch (gBoard.GetCell(ux, uy)) {
       case CellTank:
-        PlaySoundEvent(10, nx, ny);
+        PlaySoundEvent(SoundStoneOnTank, nx, ny);
         gTank.DestroyTank(LossDestroyed);
         break;
       case CellYellowMutant:
-        gExplosions.StartExplosion(ux, uy, 0);
+        gExplosions.StartExplosion(ux, uy, PhaseLit);
         gYellowMutants.KillAt(ux, uy);
         break;
       case CellPurpleMutant:
-        gExplosions.StartExplosion(ux, uy, 0);
+        gExplosions.StartExplosion(ux, uy, PhaseLit);
         gPurpleMutants.KillAt(ux, uy);
         break;
       case CellHardWall:
@@ -83,18 +83,18 @@ void FallingStonePool::LandStones() {
       case CellStone1:
       case CellStone2:
       case CellStone3:
-        PlaySoundEvent(12, nx, ny);
+        PlaySoundEvent(SoundStoneOnHard, nx, ny);
         break;
       case CellEarth:
       case CellMushroom:
-        PlaySoundEvent(11, nx, ny);
+        PlaySoundEvent(SoundStoneOnSoft, nx, ny);
         break;
       case CellBomb:
       case CellBombBox:
       case CellFuelBarrel:
       case CellExtraTank:
-        PlaySoundEvent(12, nx, ny);
-        gExplosions.StartExplosion(ux, uy, 0);
+        PlaySoundEvent(SoundStoneOnHard, nx, ny);
+        gExplosions.StartExplosion(ux, uy, PhaseLit);
         break;
       default:  // empty (falls on next tick), 7, explosion
         break;

@@ -19,7 +19,7 @@ constexpr ClipEntry kClipTable[SoundBank::kClips] = {
 };
 
 void StopEngineLoopsBut(int32_t keep) {
-  for (int32_t clip = 5; clip <= 8; ++clip)
+  for (int32_t clip = SoundEngineIdle; clip <= SoundEngineDig; ++clip)
     if (clip != keep) StopClip(gSound.clips[clip]);
 }
 
@@ -58,7 +58,7 @@ void SetMasterVolume(int32_t percent) {
   if (s.mixer) platform::SetMasterAttenuation(s.mixer, MasterAttenuation(s.masterVolume));
 }
 
-void PlaySoundEvent(int32_t event, int32_t x, int32_t y) {
+void PlaySoundEvent(SoundEvent event, int32_t x, int32_t y) {
   platform::NoteSoundEvent(event, x, y);
   SoundBank& s = gSound;
   if (!s.soundOn || !s.enabled) return;
@@ -70,18 +70,19 @@ void PlaySoundEvent(int32_t event, int32_t x, int32_t y) {
     s.volume = static_cast<int32_t>(-0.2 * std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
   }
   switch (event) {
-    case 0: case 1: case 2: case 3: case 4: case 9:
+    case SoundMenuClick: case SoundHelpPage: case SoundDialogButton: case SoundCountdown: case SoundPickUp:
+    case SoundPause:
       PlayClip(s.clips[event], false);
       break;
-    case 5: case 6: case 7: case 8:
+    case SoundEngineIdle: case SoundEngineDrive: case SoundEnginePush: case SoundEngineDig:
       // A loop already running is not restarted: its one buffer is busy.
       PlayClip(s.clips[event], true);
       StopEngineLoopsBut(event);
       break;
-    case 10: case 11: case 12: case 13: case 14:
+    case SoundStoneOnTank: case SoundStoneOnSoft: case SoundStoneOnHard: case SoundBombDown: case SoundBlast:
       PlayPositioned(event);
       break;
-    case 99:
+    case SoundStopLoops:
       StopEngineLoopsBut(-1);
       break;
     default:

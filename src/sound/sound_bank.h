@@ -1,9 +1,10 @@
-// All sound goes through here, asked for by event number and board cell.
+// All sound goes through here, asked for by event and board cell.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform_mixer.h"
+#include "sound/sound_event.h"
 
 struct SoundClip;
 
@@ -25,4 +26,4 @@ class SoundBank {
 bool SoundBankInit();
 // The master volume from now on (0..100 percent), for the mixer too.
 void SetMasterVolume(int32_t percent);
-void PlaySoundEvent(int32_t event, int32_t x, int32_t y);
+void PlaySoundEvent(SoundEvent event, int32_t x, int32_t y);

@@ -25,7 +25,7 @@ platform::Dialog gAbout;
 // Only OK does anything: Esc and the close box leave the dialog open.
 void AboutCommand(platform::Dialog& dialog, int32_t id) {
   if (id != kAboutOk) return;
-  PlaySoundEvent(0, 0, 0);
+  PlaySoundEvent(SoundMenuClick, 0, 0);
   platform::EndDialog(dialog);
 }
 

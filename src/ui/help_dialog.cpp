@@ -79,11 +79,11 @@ void HelpCommand(platform::Dialog& dialog, int32_t id) {
     }
   switch (id) {
     case kHelpAbout:
-      PlaySoundEvent(2, 0, 0);
+      PlaySoundEvent(SoundDialogButton, 0, 0);
       OpenAbout(&dialog);  // Help stays open under it
       break;
     case kHelpOk:
-      PlaySoundEvent(2, 0, 0);
+      PlaySoundEvent(SoundDialogButton, 0, 0);
       platform::EndDialog(dialog);
       break;
     default: break;  // answered, and nothing more
@@ -93,7 +93,7 @@ void HelpCommand(platform::Dialog& dialog, int32_t id) {
 }  // namespace
 
 void ShowHelpPage(HelpPage page) {
-  PlaySoundEvent(1, 0, 0);
+  PlaySoundEvent(SoundHelpPage, 0, 0);
   platform::Dialog& d = gHelp;
   for (const PageInfo& p : kPages) platform::EnableDialogControl(d, p.button, true);
   const PageInfo& shown = Info(page);

@@ -14,7 +14,7 @@ void MainMenu::ApplySpeed() { gSpeedFactor = static_cast<float>(speedPercent) * 
 
 void MainMenu::LevelDown() {
   if (startLevel > 1) {
-    PlaySoundEvent(0, 0, 0);
+    PlaySoundEvent(SoundMenuClick, 0, 0);
     startLevel -= 1;
   }
 }
@@ -26,13 +26,13 @@ void MainMenu::LevelUp() {
   }
   if (startLevel < LastLevel() && startLevel < gGame.levelReached + 1) {
     startLevel += 1;
-    PlaySoundEvent(0, 0, 0);
+    PlaySoundEvent(SoundMenuClick, 0, 0);
   }
 }
 
 void MainMenu::SpeedDown() {
   if (speedPercent > 60) {
-    PlaySoundEvent(0, 0, 0);
+    PlaySoundEvent(SoundMenuClick, 0, 0);
     speedPercent -= 5;
     ApplySpeed();
   }
@@ -40,7 +40,7 @@ void MainMenu::SpeedDown() {
 
 void MainMenu::SpeedUp() {
   if (speedPercent < 130) {
-    PlaySoundEvent(0, 0, 0);
+    PlaySoundEvent(SoundMenuClick, 0, 0);
     speedPercent += 5;
     ApplySpeed();
   }
@@ -48,14 +48,14 @@ void MainMenu::SpeedUp() {
 
 void MainMenu::ResolutionDown() {
   if (gameResolution > 0) {
-    PlaySoundEvent(0, 0, 0);
+    PlaySoundEvent(SoundMenuClick, 0, 0);
     gameResolution -= 1;
   }
 }
 
 void MainMenu::ResolutionUp() {
   if (gameResolution < 2) {
-    PlaySoundEvent(0, 0, 0);
+    PlaySoundEvent(SoundMenuClick, 0, 0);
     gameResolution += 1;
   }
 }
@@ -70,7 +70,7 @@ void MainMenu::SetMenuLayout() {
   a.height = a.bottom - a.top;
   a.panelX = gApp.screenWidth - 120;
   a.panelY = 0;
-  PlaySoundEvent(99, 0, 0);
+  PlaySoundEvent(SoundStopLoops, 0, 0);
 }
 
 // One pixel per frame around a rectangle, whatever the frame time.
@@ -96,40 +96,40 @@ void MainMenu::MoveFocus(int32_t step) {
   focus = static_cast<MenuFocus>(next);
 }
 
-int32_t MainMenu::FocusedItem(int32_t side) const {
+MenuItem MainMenu::FocusedItem(int32_t side) const {
   switch (focus) {
-    case MenuFocus::Start: return side == 0 ? 1 : 0;
-    case MenuFocus::Help: return side == 0 ? 2 : 0;
-    case MenuFocus::Exit: return side == 0 ? 3 : 0;
-    case MenuFocus::StartLevel: return side < 0 ? 5 : side > 0 ? 6 : 0;
-    case MenuFocus::GameSpeed: return side < 0 ? 7 : side > 0 ? 8 : 0;
-    case MenuFocus::Resolution: return side < 0 ? 9 : side > 0 ? 10 : 0;
+    case MenuFocus::Start: return side == 0 ? MenuStart : MenuNoItem;
+    case MenuFocus::Help: return side == 0 ? MenuHelp : MenuNoItem;
+    case MenuFocus::Exit: return side == 0 ? MenuExit : MenuNoItem;
+    case MenuFocus::StartLevel: return side < 0 ? MenuLevelDown : side > 0 ? MenuLevelUp : MenuNoItem;
+    case MenuFocus::GameSpeed: return side < 0 ? MenuSpeedDown : side > 0 ? MenuSpeedUp : MenuNoItem;
+    case MenuFocus::Resolution: return side < 0 ? MenuResolutionDown : side > 0 ? MenuResolutionUp : MenuNoItem;
   }
-  return 0;
+  return MenuNoItem;
 }
 
-MenuFocus MainMenu::FocusOf(int32_t item) {
+MenuFocus MainMenu::FocusOf(MenuItem item) {
   switch (item) {
-    case 2: return MenuFocus::Help;
-    case 3: return MenuFocus::Exit;
-    case 5: case 6: return MenuFocus::StartLevel;
-    case 7: case 8: return MenuFocus::GameSpeed;
-    case 9: case 10: return MenuFocus::Resolution;
+    case MenuHelp: return MenuFocus::Help;
+    case MenuExit: return MenuFocus::Exit;
+    case MenuLevelDown: case MenuLevelUp: return MenuFocus::StartLevel;
+    case MenuSpeedDown: case MenuSpeedUp: return MenuFocus::GameSpeed;
+    case MenuResolutionDown: case MenuResolutionUp: return MenuFocus::Resolution;
     default: return MenuFocus::Start;
   }
 }
 
-void ActOnMenuItem(int32_t item) {
+void ActOnMenuItem(MenuItem item) {
   switch (item) {
-    case 1: gControls.startRequest = true; break;
-    case 2: gControls.helpRequest = true; break;
-    case 3: gControls.exitRequest = true; break;
-    case 5: gMenu.LevelDown(); break;
-    case 6: gMenu.LevelUp(); break;
-    case 7: gMenu.SpeedDown(); break;
-    case 8: gMenu.SpeedUp(); break;
-    case 9: gMenu.ResolutionDown(); break;
-    case 10: gMenu.ResolutionUp(); break;
+    case MenuStart: gControls.startRequest = true; break;
+    case MenuHelp: gControls.helpRequest = true; break;
+    case MenuExit: gControls.exitRequest = true; break;
+    case MenuLevelDown: gMenu.LevelDown(); break;
+    case MenuLevelUp: gMenu.LevelUp(); break;
+    case MenuSpeedDown: gMenu.SpeedDown(); break;
+    case MenuSpeedUp: gMenu.SpeedUp(); break;
+    case MenuResolutionDown: gMenu.ResolutionDown(); break;
+    case MenuResolutionUp: gMenu.ResolutionUp(); break;
     default: break;
   }
 }
@@ -171,19 +171,22 @@ void PrepareMenuPanel() {
 namespace {
 // The logo, the buttons, the panel with its arrows, and the values on it.
 // An item is lit under the pointer, and with the focus on it or on its row.
-bool Lit(int32_t item) { return gPointer.hoveredItem == item || MainMenu::FocusOf(item) == gMenu.focus; }
+bool Lit(MenuItem item) { return gPointer.hoveredItem == item || MainMenu::FocusOf(item) == gMenu.focus; }
 
 void DrawMenuItems() {
   DrawMenuImage(kTitleLogo, gApp.screenWidth / 2 - 215, 76);
-  DrawMenuImage(Lit(1) ? kStartButtonLit : kStartButton, 540, 230);
-  DrawMenuImage(Lit(2) ? kHelpButtonLit : kHelpButton, 540, 330);
-  DrawMenuImage(Lit(3) ? kExitButtonLit : kExitButton, 540, 430);
+  DrawMenuImage(Lit(MenuStart) ? kStartButtonLit : kStartButton, 540, 230);
+  DrawMenuImage(Lit(MenuHelp) ? kHelpButtonLit : kHelpButton, 540, 330);
+  DrawMenuImage(Lit(MenuExit) ? kExitButtonLit : kExitButton, 540, 430);
   struct Arrow {
-    int32_t item, x, y;
+    MenuItem item;
+    int32_t x, y;
     bool right;
   };
-  static constexpr Arrow kArrows[] = {{5, 192, 83, false}, {6, 222, 83, true},   {7, 227, 173, false},
-                                      {8, 257, 173, true}, {9, 272, 263, false}, {10, 302, 263, true}};
+  static constexpr Arrow kArrows[] = {
+      {MenuLevelDown, 192, 83, false}, {MenuLevelUp, 222, 83, true},          {MenuSpeedDown, 227, 173, false},
+      {MenuSpeedUp, 257, 173, true},   {MenuResolutionDown, 272, 263, false}, {MenuResolutionUp, 302, 263, true},
+  };
   for (const Arrow& a : kArrows) {
     const Rect& picture =
         a.right ? (Lit(a.item) ? kArrowRightLit : kArrowRight) : (Lit(a.item) ? kArrowLeftLit : kArrowLeft);
@@ -197,18 +200,21 @@ void DrawMenuItems() {
 }
 }  // namespace
 
-int32_t PointerTracker::ItemAt(int32_t x, int32_t y) {
+MenuItem PointerTracker::ItemAt(int32_t x, int32_t y) {
   struct Hit {
-    int32_t item, left, right, top, bottom;
+    MenuItem item;
+    int32_t left, right, top, bottom;
   };
   static constexpr Hit kHits[] = {
-      {1, 540, 709, 230, 290}, {2, 540, 708, 330, 390}, {3, 540, 708, 430, 490},
-      {5, 292, 318, 283, 309}, {6, 322, 349, 283, 309}, {7, 327, 353, 373, 399},
-      {8, 357, 384, 373, 399}, {9, 372, 398, 463, 489}, {10, 402, 429, 463, 489},
+      {MenuStart, 540, 709, 230, 290},        {MenuHelp, 540, 708, 330, 390},
+      {MenuExit, 540, 708, 430, 490},         {MenuLevelDown, 292, 318, 283, 309},
+      {MenuLevelUp, 322, 349, 283, 309},      {MenuSpeedDown, 327, 353, 373, 399},
+      {MenuSpeedUp, 357, 384, 373, 399},      {MenuResolutionDown, 372, 398, 463, 489},
+      {MenuResolutionUp, 402, 429, 463, 489},
   };
   for (const Hit& h : kHits)  // bounds are exclusive
     if (h.left < x && x < h.right && h.top < y && y < h.bottom) return h.item;
-  return 0;
+  return MenuNoItem;
 }
 
 void PointerTracker::TrackPointer() {
@@ -223,9 +229,9 @@ void PointerTracker::TrackPointer() {
   // The focus follows the pointer when it moves onto an item, and stays
   // where the keys put it while the pointer rests.
   const bool moved = pointerSeen && (pointerX != lastX || pointerY != lastY);
-  if (moved && hoveredItem != 0) gMenu.focus = MainMenu::FocusOf(hoveredItem);
+  if (moved && hoveredItem != MenuNoItem) gMenu.focus = MainMenu::FocusOf(hoveredItem);
   pointerSeen = true;
-  DrawMenuImage(hoveredItem != 0 ? kPointerGreen : kPointerRed, pointerX, pointerY);
+  DrawMenuImage(hoveredItem != MenuNoItem ? kPointerGreen : kPointerRed, pointerX, pointerY);
 }
 
 void MenuFrame() {
@@ -239,7 +245,7 @@ void MenuFrame() {
     return;
   }
   if (f.helpRequest) {
-    PlaySoundEvent(1, 0, 0);
+    PlaySoundEvent(SoundHelpPage, 0, 0);
     OpenHelp();  // modal: back when the dialog is closed
     f.helpRequest = false;
     return;

@@ -4,6 +4,20 @@
 
 #include <cstdint>
 
+// What the pointer can stand on; the numbers are the menu's own (4 is unused).
+enum MenuItem : int32_t {
+  MenuNoItem = 0,
+  MenuStart = 1,
+  MenuHelp = 2,
+  MenuExit = 3,
+  MenuLevelDown = 5,
+  MenuLevelUp = 6,
+  MenuSpeedDown = 7,
+  MenuSpeedUp = 8,
+  MenuResolutionDown = 9,
+  MenuResolutionUp = 10,
+};
+
 // What the keyboard and the gamepad have chosen in the menu, in the order
 // that Down goes through (Up the other way round).
 enum class MenuFocus : int32_t { Start, Help, Exit, StartLevel, GameSpeed, Resolution };
@@ -27,9 +41,9 @@ class MainMenu {
   // The menu item that Return (side 0), Left (-1) or Right (+1) stands for
   // where the focus is: a button for Return, an arrow of a value row for
   // Left and Right; 0 for none.
-  int32_t FocusedItem(int32_t side) const;
+  MenuItem FocusedItem(int32_t side) const;
   // Where a menu item (1..10) puts the focus.
-  static MenuFocus FocusOf(int32_t item);
+  static MenuFocus FocusOf(MenuItem item);
 
   bool firstEntry = true;
   int32_t menuResolution = 1;
@@ -53,9 +67,9 @@ class PointerTracker {
 
   // Reads and clamps the pointer, finds the item under it and draws the pointer.
   void TrackPointer();
-  static int32_t ItemAt(int32_t x, int32_t y);
+  static MenuItem ItemAt(int32_t x, int32_t y);
 
-  int32_t hoveredItem = 0;
+  MenuItem hoveredItem = MenuNoItem;
   int32_t pointerX = 0;
   int32_t pointerY = 0;
   bool pointerSeen = false;  // pointerX, pointerY hold the last frame's position
@@ -63,7 +77,7 @@ class PointerTracker {
 
 // What a click on a menu item does (START, HELP, EXIT, an arrow); Return on
 // a button and Left or Right on a value row do the same.
-void ActOnMenuItem(int32_t item);
+void ActOnMenuItem(MenuItem item);
 
 void EnterMenu();
 void MenuFrame();

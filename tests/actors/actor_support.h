@@ -102,10 +102,6 @@ inline std::string CellLine(int x, int y, int code) {
   return "cell " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(code) + "\n";
 }
 
-inline std::string Sound(int event, int x, int y) {
-  return "sound " + std::to_string(event) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
 // A fresh world whose board is `fill` inside a hard-wall border, every pool
 // empty, no sound recorded: for calling the actors directly.
 inline void FreshWorld(CellCode fill = CellEarth) {
@@ -130,7 +126,7 @@ inline std::string TakeSounds() {
   headless::SoundRequest requests[256];
   const size_t n = headless::TakeSoundRequests(requests, 256);
   std::string got;
-  for (size_t i = 0; i < n; ++i) got += Sound(requests[i].event, requests[i].x, requests[i].y);
+  for (size_t i = 0; i < n; ++i) got += Sound(static_cast<SoundEvent>(requests[i].event), requests[i].x, requests[i].y);
   return got;
 }
 

@@ -130,10 +130,10 @@ TEST(MushroomColony, GrowingPast100BurstsEveryMushroomAtOnce) {
     EXPECT_EQ(Field(e, "fresh"), 0) << e;
   }
   EXPECT_EQ(Count(shows[1], " x=4 y=7 phase=1 "), 1) << "the new mushroom bursts too";
-  EXPECT_EQ(Count(out.substr(0, out.find(kMarkLine)), "sound 14 "), 0);
+  EXPECT_EQ(Count(out.substr(0, out.find(kMarkLine)), SoundPrefix(SoundBlast)), 0);
 
   const std::string next = AfterMark(out);
-  EXPECT_EQ(Count(next, "sound 14 "), 101);
+  EXPECT_EQ(Count(next, SoundPrefix(SoundBlast)), 101);
   EXPECT_EQ(Only(next, "mushrooms "), ColonyLine(0, 29, 0, 31)) << "an empty colony stands still";
 }
 

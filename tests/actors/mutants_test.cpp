@@ -217,15 +217,15 @@ TEST(Mutants, TankContactInBothOrders) {
     std::string sounds;
   } cases[] = {
       {"purple ahead, the last mutant: tank lost, then the level won", {{11, 11, 2}}, 0, 4, 1, 2,
-       Sound(5, 10, 11) + Sound(99, 0, 0) + Sound(99, 0, 0) + Sound(14, 0, 0)},
-      {"purple ahead, another left", {{11, 11, 2}, kKeeper}, 0, 4, 0, 1, Sound(5, 10, 11) + Sound(99, 0, 0)},
+       Sound(SoundEngineIdle, 10, 11) + Sound(SoundStopLoops, 0, 0) + Sound(SoundStopLoops, 0, 0) + Sound(SoundBlast, 0, 0)},
+      {"purple ahead, another left", {{11, 11, 2}, kKeeper}, 0, 4, 0, 1, Sound(SoundEngineIdle, 10, 11) + Sound(SoundStopLoops, 0, 0)},
       {"yellow with the tank on its left, the last mutant: level won, then tank lost", {{10, 10, 1}}, 0, 4, 1, 1,
-       Sound(5, 10, 11) + Sound(99, 0, 0) + Sound(14, 0, 0) + Sound(99, 0, 0)},
+       Sound(SoundEngineIdle, 10, 11) + Sound(SoundStopLoops, 0, 0) + Sound(SoundBlast, 0, 0) + Sound(SoundStopLoops, 0, 0)},
       {"yellow with the tank ahead, the last mutant", {{11, 11, 1}}, 0, 4, 1, 1,
-       Sound(5, 10, 11) + Sound(99, 0, 0) + Sound(14, 0, 0) + Sound(99, 0, 0)},
+       Sound(SoundEngineIdle, 10, 11) + Sound(SoundStopLoops, 0, 0) + Sound(SoundBlast, 0, 0) + Sound(SoundStopLoops, 0, 0)},
       {"yellow with the tank on its left, another left", {{10, 10, 1}, kKeeper}, 0, 4, 0, 1,
-       Sound(5, 10, 11) + Sound(99, 0, 0)},
-      {"purple with the tank on its left side: it does not look there", {{10, 10, 2}}, 1, 5, 0, 0, Sound(5, 10, 11)},
+       Sound(SoundEngineIdle, 10, 11) + Sound(SoundStopLoops, 0, 0)},
+      {"purple with the tank on its left side: it does not look there", {{10, 10, 2}}, 1, 5, 0, 0, Sound(SoundEngineIdle, 10, 11)},
   };
   for (const Case& c : cases) {
     const std::string out =

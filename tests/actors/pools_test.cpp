@@ -231,7 +231,7 @@ TYPED_TEST(MutantPoolTest, KillingTheLastMutantOfBothSpeciesWinsTheLevel) {
   pool.KillAt(4, 4);
   EXPECT_TRUE(gGame.levelWon);
   EXPECT_EQ(gBanner.id, BannerEnemiesDestroyed);
-  EXPECT_EQ(TakeSounds(), Sound(99, 0, 0) + Sound(14, 0, 0));
+  EXPECT_EQ(TakeSounds(), Sound(SoundStopLoops, 0, 0) + Sound(SoundBlast, 0, 0));
 }
 
 TEST(MutantPools, TheLastOfOneSpeciesDoesNotWinWhileTheOtherLives) {

@@ -37,56 +37,56 @@ TEST(TankAhead, EachCellCodeAheadDecidesTheMove) {
     int xAfterStep, yAfterStep;
     std::vector<Cell> cellsAfterStep;
   } cases[] = {
-      {"earth is dug", {}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(8, 10, 10), 5, "", 11, 10,
+      {"earth is dug", {}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(SoundEngineDig, 10, 10), 5, "", 11, 10,
        {{11, 10, 0}, {10, 10, 6}}},
-      {"empty", {{11, 10, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(6, 10, 10), 5, "", 11, 10,
+      {"empty", {{11, 10, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(SoundEngineDrive, 10, 10), 5, "", 11, 10,
        {{11, 10, 0}, {10, 10, 6}}},
-      {"hard wall blocks", {{11, 10, 3}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(5, 10, 10), 5, "", 10, 10,
+      {"hard wall blocks", {{11, 10, 3}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "", 10, 10,
        {{11, 10, 3}, {10, 10, 0}}},
-      {"brick wall blocks", {{11, 10, 4}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(5, 10, 10), 5, "", 10,
+      {"brick wall blocks", {{11, 10, 4}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "", 10,
        10, {{11, 10, 4}, {10, 10, 0}}},
-      {"mushroom blocks", {{11, 10, 11}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(5, 10, 10), 5, "", 10, 10,
+      {"mushroom blocks", {{11, 10, 11}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "", 10, 10,
        {{11, 10, 11}}},
-      {"explosion blocks", {{11, 10, 12}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(5, 10, 10), 5, "", 10,
+      {"explosion blocks", {{11, 10, 12}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "", 10,
        10, {{11, 10, 12}}},
       {"box of bombs: +8", {{11, 10, 9}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 16),
-       Sound(4, 10, 10) + Sound(6, 10, 10), 5, "", 11, 10, {{11, 10, 0}}},
+       Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10), 5, "", 11, 10, {{11, 10, 0}}},
       {"fuel barrel: capped at 999", {{11, 10, 10}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 998, 8),
-       Sound(4, 10, 10) + Sound(6, 10, 10), 5, "", 11, 10, {{11, 10, 0}}},
-      {"extra tank", {{11, 10, 13}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(4, 10, 10) + Sound(6, 10, 10),
+       Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10), 5, "", 11, 10, {{11, 10, 0}}},
+      {"extra tank", {{11, 10, 13}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10),
        6, "", 11, 10, {{11, 10, 0}}},
-      {"bomb pushed right", {{11, 10, 8}, {12, 10, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(7, 10, 10), 5,
+      {"bomb pushed right", {{11, 10, 8}, {12, 10, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8), Sound(SoundEnginePush, 10, 10), 5,
        "bomb 0 x=11 y=10 ox=0 oy=0 dir=2", 11, 10, {{11, 10, 0}, {12, 10, 8}}},
-      {"bomb pushed left", {{9, 10, 8}, {8, 10, 6}}, "LEFT", TankLine(1, 10, 10, 0, 1, 499, 8), Sound(7, 10, 10), 5,
+      {"bomb pushed left", {{9, 10, 8}, {8, 10, 6}}, "LEFT", TankLine(1, 10, 10, 0, 1, 499, 8), Sound(SoundEnginePush, 10, 10), 5,
        "bomb 0 x=9 y=10 ox=0 oy=0 dir=0", 9, 10, {{9, 10, 0}, {8, 10, 8}}},
       {"stone pushed right", {{11, 10, 15}, {12, 10, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8),
-       Sound(7, 10, 10), 5, "stone 0 x=11 y=10 ox=0 oy=0 dir=2 look=0", 11, 10, {{11, 10, 0}, {12, 10, 15}}},
+       Sound(SoundEnginePush, 10, 10), 5, "stone 0 x=11 y=10 ox=0 oy=0 dir=2 look=0", 11, 10, {{11, 10, 0}, {12, 10, 15}}},
       {"stone pushed left keeps its look", {{9, 10, 17}, {8, 10, 6}}, "LEFT", TankLine(1, 10, 10, 0, 1, 499, 8),
-       Sound(7, 10, 10), 5, "stone 0 x=9 y=10 ox=0 oy=0 dir=0 look=2", 9, 10, {{9, 10, 0}, {8, 10, 17}}},
-      {"stone against earth", {{11, 10, 15}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(5, 10, 10), 5, "", 10,
+       Sound(SoundEnginePush, 10, 10), 5, "stone 0 x=9 y=10 ox=0 oy=0 dir=0 look=2", 9, 10, {{9, 10, 0}, {8, 10, 17}}},
+      {"stone against earth", {{11, 10, 15}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "", 10,
        10, {{11, 10, 15}}},
-      {"bomb against earth", {{11, 10, 8}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(5, 10, 10), 5, "", 10,
+      {"bomb against earth", {{11, 10, 8}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "", 10,
        10, {{11, 10, 8}}},
       {"stone against a bomb", {{11, 10, 16}, {12, 10, 8}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8),
-       Sound(5, 10, 10), 5, "", 10, 10, {{11, 10, 16}, {12, 10, 8}}},
-      {"stone pushed up", {{10, 9, 15}, {10, 8, 6}}, "UP", TankLine(1, 10, 10, 1, 0, 500, 8), Sound(5, 10, 10), 5, "",
+       Sound(SoundEngineIdle, 10, 10), 5, "", 10, 10, {{11, 10, 16}, {12, 10, 8}}},
+      {"stone pushed up", {{10, 9, 15}, {10, 8, 6}}, "UP", TankLine(1, 10, 10, 1, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "",
        10, 10, {{10, 9, 15}}},
-      {"bomb pushed up", {{10, 9, 8}, {10, 8, 6}}, "UP", TankLine(1, 10, 10, 1, 0, 500, 8), Sound(5, 10, 10), 5, "",
+      {"bomb pushed up", {{10, 9, 8}, {10, 8, 6}}, "UP", TankLine(1, 10, 10, 1, 0, 500, 8), Sound(SoundEngineIdle, 10, 10), 5, "",
        10, 10, {{10, 9, 8}}},
       // The stone below falls away in this tick; the tank still may not push it down.
-      {"stone pushed down", {{10, 11, 15}, {10, 12, 6}}, "DOWN", TankLine(1, 10, 10, 3, 0, 500, 8), Sound(5, 10, 10),
+      {"stone pushed down", {{10, 11, 15}, {10, 12, 6}}, "DOWN", TankLine(1, 10, 10, 3, 0, 500, 8), Sound(SoundEngineIdle, 10, 10),
        5, "stone 0 x=10 y=11 ox=0 oy=0 dir=3 look=0", 10, 10, {{10, 12, 15}}},
       // Nothing under it: the stone falls and the tank follows into its cell.
       {"stone about to fall", {{11, 10, 15}, {12, 10, 6}, {11, 11, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8),
-       Sound(7, 10, 10), 5, "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0", 11, 10, {{11, 10, 0}, {11, 11, 15}}},
+       Sound(SoundEnginePush, 10, 10), 5, "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0", 11, 10, {{11, 10, 0}, {11, 11, 15}}},
       {"bomb about to fall", {{11, 10, 8}, {12, 10, 6}, {11, 11, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 1, 499, 8),
-       Sound(7, 10, 10), 5, "bomb 0 x=11 y=10 ox=0 oy=0 dir=3", 11, 10, {{11, 10, 0}, {11, 11, 12}}},
+       Sound(SoundEnginePush, 10, 10), 5, "bomb 0 x=11 y=10 ox=0 oy=0 dir=3", 11, 10, {{11, 10, 0}, {11, 11, 12}}},
       // The cell beyond is tested first: earth there blocks even a falling stone.
       {"stone about to fall, earth beyond", {{11, 10, 15}, {11, 11, 6}}, "RIGHT", TankLine(1, 10, 10, 2, 0, 500, 8),
-       Sound(5, 10, 10), 5, "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0", 10, 10, {{11, 10, 6}, {11, 11, 15}}},
-      {"yellow mutant ahead", {{9, 10, 1}}, "LEFT", TankLine(0, 10, 10, 0, 0, 500, 8), Sound(99, 0, 0), 4,
+       Sound(SoundEngineIdle, 10, 10), 5, "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0", 10, 10, {{11, 10, 6}, {11, 11, 15}}},
+      {"yellow mutant ahead", {{9, 10, 1}}, "LEFT", TankLine(0, 10, 10, 0, 0, 500, 8), Sound(SoundStopLoops, 0, 0), 4,
        "explosion 0 x=10 y=10 phase=1 fresh=0", 10, 10, {{10, 10, 12}}},
-      {"purple mutant ahead", {{9, 10, 2}}, "LEFT", TankLine(0, 10, 10, 0, 0, 500, 8), Sound(99, 0, 0), 4,
+      {"purple mutant ahead", {{9, 10, 2}}, "LEFT", TankLine(0, 10, 10, 0, 0, 500, 8), Sound(SoundStopLoops, 0, 0), 4,
        "explosion 0 x=10 y=10 phase=1 fresh=0", 10, 10, {{10, 10, 12}}},
   };
   for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST(TankAhead, DrivingIntoAMutantLosesATankAndNoEngineSoundFollows) {
   EXPECT_EQ(Field(game, "banner"), 1);  // DROID TERMINATED
   EXPECT_EQ(Field(game, "lives"), 4);
   EXPECT_EQ(Field(game, "won"), 0);
-  EXPECT_EQ(Only(out, "sound "), Sound(99, 0, 0));
+  EXPECT_EQ(Only(out, "sound "), Sound(SoundStopLoops, 0, 0));
 }
 
 namespace {
@@ -241,7 +241,7 @@ TEST(TankTurn, ShiftTurnsOnTheSpotAndTheBombGoesTheNewWay) {
   const std::vector<std::string> tanks = LinesOf(out, "tank ");
   ASSERT_EQ(tanks.size(), 2u);
   EXPECT_EQ(tanks[0] + "\n", TankLine(1, 10, 10, 3, 0, 500, 7));
-  EXPECT_EQ(Only(out, "sound "), Sound(5, 10, 10) + Sound(13, 10, 11) + Sound(5, 10, 10));
+  EXPECT_EQ(Only(out, "sound "), Sound(SoundEngineIdle, 10, 10) + Sound(SoundBombDown, 10, 11) + Sound(SoundEngineIdle, 10, 10));
   EXPECT_EQ(Only(out, "cell "), CellLine(10, 11, 8) + CellLine(11, 10, 5));
   EXPECT_EQ(tanks[1] + "\n", TankLine(1, 10, 10, 3, 0, 500, 7));
 }
@@ -261,8 +261,8 @@ TEST(TankBombs, AHeldKeyPutsABombEveryOtherTick) {
   };
   for (const Case& c : cases) {
     const std::string out = Play(Start(shaft) + c.script + "show tank\nshow sounds\n");
-    EXPECT_EQ(Count(out, Sound(13, 11, 10)), c.bombsPut) << c.name;
-    EXPECT_EQ(Count(out, "sound 13 "), c.bombsPut) << c.name;
+    EXPECT_EQ(Count(out, Sound(SoundBombDown, 11, 10)), c.bombsPut) << c.name;
+    EXPECT_EQ(Count(out, SoundPrefix(SoundBombDown)), c.bombsPut) << c.name;
     EXPECT_EQ(Field(Only(out, "tank "), "bombs"), c.bombsLeft) << c.name;
   }
 }
@@ -275,7 +275,7 @@ TEST(TankBombs, AWallAheadWastesNothing) {
   const std::vector<std::string> tanks = LinesOf(out, "tank ");
   ASSERT_EQ(tanks.size(), 2u);
   EXPECT_EQ(tanks[0] + "\n", TankLine(1, 10, 10, 2, 0, 500, 8));
-  EXPECT_EQ(Count(out.substr(0, out.find(tanks[1])), "sound 13 "), 0);
+  EXPECT_EQ(Count(out.substr(0, out.find(tanks[1])), SoundPrefix(SoundBombDown)), 0);
   EXPECT_EQ(tanks[1] + "\n", TankLine(1, 10, 10, 3, 0, 500, 7));
   EXPECT_EQ(Only(out, "cell "), CellLine(10, 11, 8));
 }
@@ -287,7 +287,7 @@ TEST(TankBombs, ABombPutWhileDrivingSidewaysIsPushedAtOnce) {
   const std::vector<std::string> tanks = LinesOf(out, "tank ");
   ASSERT_EQ(tanks.size(), 2u);
   EXPECT_EQ(tanks[0] + "\n", TankLine(1, 10, 10, 2, 1, 499, 7));
-  EXPECT_EQ(Only(out, "sound "), Sound(5, 10, 10) + Sound(13, 11, 10) + Sound(7, 10, 10));
+  EXPECT_EQ(Only(out, "sound "), Sound(SoundEngineIdle, 10, 10) + Sound(SoundBombDown, 11, 10) + Sound(SoundEnginePush, 10, 10));
   EXPECT_EQ(Only(out, "bomb "), "bomb 0 x=11 y=10 ox=0 oy=0 dir=2\n");
   EXPECT_EQ(tanks[1] + "\n", TankLine(1, 11, 10, 2, 1, 499, 7));
   EXPECT_EQ(Only(out, "cell "), CellLine(11, 10, 0) + CellLine(12, 10, 8));
@@ -297,7 +297,7 @@ TEST(TankSelfDestruct, TBlowsTheTankUpWhereItStands) {
   const std::string out = AfterMark(
       Play(Start({{20, 20, 2}}) + "show sounds\n" + kMark + "key T\ntick\nshow tank\nshow sounds\nshow game\nshow pools\n"));
   EXPECT_EQ(Only(out, "tank "), TankLine(0, 10, 10, 2, 0, 500, 8));
-  EXPECT_EQ(Only(out, "sound "), Sound(99, 0, 0));
+  EXPECT_EQ(Only(out, "sound "), Sound(SoundStopLoops, 0, 0));
   const std::string game = Only(out, "game ");
   EXPECT_EQ(Field(game, "lives"), 4);
   EXPECT_EQ(Field(game, "banner"), 1);
@@ -308,7 +308,7 @@ TEST(TankSelfDestruct, TBlowsTheTankUpWhereItStands) {
       AfterMark(Play(Start({}) + "show sounds\n" + kMark + "key RIGHT\nkey T\ntick\nshow tank\nshow sounds\n"));
   EXPECT_EQ(Field(Only(driving, "tank "), "alive"), 0);
   EXPECT_EQ(Field(Only(driving, "tank "), "fuel"), 500);
-  EXPECT_EQ(Only(driving, "sound "), Sound(99, 0, 0));
+  EXPECT_EQ(Only(driving, "sound "), Sound(SoundStopLoops, 0, 0));
 }
 
 TEST(TankSelfDestruct, ReleasingReturnCancelsTheKey) {
@@ -337,14 +337,14 @@ TEST_F(TankDirect, TheLastUnitOfFuelStillMovesThenTheEngineFallsSilent) {
   gTank.TankUpdate();
   EXPECT_TRUE(gTank.moving);
   EXPECT_EQ(gTank.fuel, 0);
-  EXPECT_EQ(TakeSounds(), Sound(8, 10, 10));
+  EXPECT_EQ(TakeSounds(), Sound(SoundEngineDig, 10, 10));
   gTank.FinishStep();
   gTank.MarkTankCell();
   gTank.TankUpdate();
   EXPECT_FALSE(gTank.moving);
   EXPECT_EQ(gTank.fuel, 0);
   EXPECT_EQ(gTank.cellX, 11);
-  EXPECT_EQ(TakeSounds(), Sound(99, 11, 10));
+  EXPECT_EQ(TakeSounds(), Sound(SoundStopLoops, 11, 10));
 }
 
 TEST_F(TankDirect, EngineSoundOfAStandingTankDependsOnFuel) {
@@ -352,8 +352,8 @@ TEST_F(TankDirect, EngineSoundOfAStandingTankDependsOnFuel) {
     int fuel;
     bool held;
     std::string sound;
-  } cases[] = {{5, false, Sound(5, 10, 10)}, {0, false, Sound(99, 10, 10)}, {0, true, Sound(99, 10, 10)},
-               {1, false, Sound(5, 10, 10)}};
+  } cases[] = {{5, false, Sound(SoundEngineIdle, 10, 10)}, {0, false, Sound(SoundStopLoops, 10, 10)}, {0, true, Sound(SoundStopLoops, 10, 10)},
+               {1, false, Sound(SoundEngineIdle, 10, 10)}};
   for (const Case& c : cases) {
     SetUp();
     gTank.fuel = c.fuel;
@@ -374,7 +374,7 @@ TEST_F(TankDirect, WithNoFuelABoxAheadIsCountedAtEveryTick) {
     EXPECT_EQ(gTank.bombs, 8 + 8 * tick) << "tick " << tick;
     EXPECT_FALSE(gTank.moving);
     EXPECT_EQ(gTank.fuel, 0);
-    EXPECT_EQ(TakeSounds(), Sound(4, 10, 10) + Sound(99, 10, 10)) << "tick " << tick;
+    EXPECT_EQ(TakeSounds(), Sound(SoundPickUp, 10, 10) + Sound(SoundStopLoops, 10, 10)) << "tick " << tick;
   }
   EXPECT_EQ(gBoard.GetCell(11, 10), CellBombBox);
 }
@@ -391,7 +391,7 @@ TEST_F(TankDirect, AFuelBarrelFillsUpToTheCapBeforeTheMoveIsPaid) {
     gTank.TankUpdate();
     EXPECT_TRUE(gTank.moving) << "fuel " << c.fuel;
     EXPECT_EQ(gTank.fuel, c.after) << "fuel " << c.fuel;
-    EXPECT_EQ(TakeSounds(), Sound(4, 10, 10) + Sound(6, 10, 10)) << "fuel " << c.fuel;
+    EXPECT_EQ(TakeSounds(), Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10)) << "fuel " << c.fuel;
   }
 }
 
@@ -421,7 +421,7 @@ TEST_F(TankDirect, BombLatch) {
     EXPECT_EQ(gBoard.GetCell(11, 10), c.put ? CellCode{CellBomb} : c.ahead) << name;
     EXPECT_EQ(gTank.bombs, c.put ? c.bombs - 1 : c.bombs) << name;
     EXPECT_EQ(gTank.bombKeyUsed, c.usedAfter) << name;
-    EXPECT_EQ(TakeSounds(), (c.put ? Sound(13, 11, 10) : std::string()) + Sound(5, 10, 10)) << name;
+    EXPECT_EQ(TakeSounds(), (c.put ? Sound(SoundBombDown, 11, 10) : std::string()) + Sound(SoundEngineIdle, 10, 10)) << name;
     EXPECT_EQ(gControls.bombPressed, c.held) << name << ": the latch is rewritten from the held flag";
   }
 }

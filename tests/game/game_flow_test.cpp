@@ -95,7 +95,7 @@ TEST(LevelClock, CountdownTicksEachSecondThenOutOfTime) {
   // Level 15 at 130 %: 444 * 1.33 = 590, * 100 / 130 = 453 tenths.
   SimResult r = RunSim(Idle(15) + "speed 130\nstart 15\n" + kBegin + "show sounds\nframe 20 2400\nshow game\nshow sounds\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Count(r.out, "sound 3 0 0"), 11);  // 10.0 s down to 0.0 s
+  EXPECT_EQ(Count(r.out, Sound(SoundCountdown, 0, 0)), 11);  // 10.0 s down to 0.0 s
   EXPECT_EQ(Field(r.out, "game", "banner"), 3);  // OUT OF TIME
   EXPECT_EQ(Field(r.out, "game", "lives"), 4);
 }
@@ -246,7 +246,7 @@ TEST(Pause, PauseKeyResumesAtOnceOtherKeysWait) {
   EXPECT_EQ(Field(swallowed, "game", "paused"), 1);
   EXPECT_EQ(Field(resumed, "game", "paused"), 0);
   EXPECT_EQ(Field(toggled, "game", "paused"), 0);
-  EXPECT_NE(r.out.find("sound 9 0 0\nsound 99 0 0"), std::string::npos);
+  EXPECT_NE(r.out.find(Sound(SoundPause, 0, 0) + Sound(SoundStopLoops, 0, 0)), std::string::npos);
 }
 
 TEST(Pause, NoEffectInMenuOrWhileTankIsLost) {
@@ -370,9 +370,9 @@ TEST(Countdown, LastSecondSurvivesARestart) {
   ASSERT_EQ(r.status, 0) << r.err;
   const size_t restart = r.out.find("game ");
   const std::string before = r.out.substr(0, restart), after = r.out.substr(restart);
-  EXPECT_EQ(Count(before, "sound 3 0 0"), 1);
+  EXPECT_EQ(Count(before, Sound(SoundCountdown, 0, 0)), 1);
   // The 10 s tick of the replay is silent: the last second announced was 10.
-  EXPECT_EQ(Count(after, "sound 3 0 0"), 10);
+  EXPECT_EQ(Count(after, Sound(SoundCountdown, 0, 0)), 10);
 }
 
 TEST(StartLevel, TheTankStandsEvenWhenTheLastGameWasLeftMidStep) {

@@ -106,7 +106,7 @@ TEST(DrawBoard, ObjectsComeInTheirOrderOverTheCells) {
   gPurpleMutants.mutants[0].direction = DirUp;
   gStones.StartStone(6, 3, DirDown, 2);
   gBombs.StartBomb(7, 3, DirDown);
-  gExplosions.StartExplosion(8, 3, 0);
+  gExplosions.StartExplosion(8, 3, PhaseLit);
   gMushrooms.AddMushroom(9, 3);
   gMushrooms.mushrooms[0].look = 3;
   gApp.inGame = false;  // no banner

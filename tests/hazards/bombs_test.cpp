@@ -232,7 +232,7 @@ TEST(BombHarness, PutDownByTheTankFallsAndExplodes) {
     const std::vector<std::string> s = Sections(r.out);
     ASSERT_EQ(s.size(), 5u);
     const std::string what = flee ? "tank drove off" : "tank stayed";
-    EXPECT_NE(s[0].find("sound 13 11 5"), std::string::npos) << s[0];
+    EXPECT_NE(s[0].find(Sound(SoundBombDown, 11, 5)), std::string::npos) << s[0];
     const std::vector<Rec> flying = Records(s[0], "bomb");
     ASSERT_EQ(flying.size(), 1u) << s[0];
     EXPECT_EQ(flying[0]["x"], 11);

@@ -139,7 +139,8 @@ inline std::vector<std::string> HazardSounds(const std::string& text) {
     std::string k;
     int e, x, y;
     if (!(words >> k >> e >> x >> y) || k != "sound") continue;
-    if (e == 10 || e == 11 || e == 12 || e == 14) out.push_back(std::to_string(e) + " " + std::to_string(x) + " " + std::to_string(y));
+    if (e == SoundStoneOnTank || e == SoundStoneOnSoft || e == SoundStoneOnHard || e == SoundBlast)
+      out.push_back(std::to_string(e) + " " + std::to_string(x) + " " + std::to_string(y));
   }
   return out;
 }

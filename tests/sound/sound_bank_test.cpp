@@ -50,11 +50,26 @@ TEST(SoundBank, LoadsFifteenClipsWithTheirCopies) {
 
 TEST(SoundBank, EventTable) {
   struct Case {
-    int event, clip;
+    SoundEvent event;
+    int clip;
     bool looping;
-  } cases[] = {{0, 0, false},  {1, 1, false},  {2, 2, false},  {3, 3, false},  {4, 4, false},
-               {5, 5, true},   {6, 6, true},   {7, 7, true},   {8, 8, true},   {9, 9, false},
-               {10, 10, false}, {11, 11, false}, {12, 12, false}, {13, 13, false}, {14, 14, false}};
+  } cases[] = {
+      {.event = SoundMenuClick, .clip = 0, .looping = false},
+      {.event = SoundHelpPage, .clip = 1, .looping = false},
+      {.event = SoundDialogButton, .clip = 2, .looping = false},
+      {.event = SoundCountdown, .clip = 3, .looping = false},
+      {.event = SoundPickUp, .clip = 4, .looping = false},
+      {.event = SoundEngineIdle, .clip = 5, .looping = true},
+      {.event = SoundEngineDrive, .clip = 6, .looping = true},
+      {.event = SoundEnginePush, .clip = 7, .looping = true},
+      {.event = SoundEngineDig, .clip = 8, .looping = true},
+      {.event = SoundPause, .clip = 9, .looping = false},
+      {.event = SoundStoneOnTank, .clip = 10, .looping = false},
+      {.event = SoundStoneOnSoft, .clip = 11, .looping = false},
+      {.event = SoundStoneOnHard, .clip = 12, .looping = false},
+      {.event = SoundBombDown, .clip = 13, .looping = false},
+      {.event = SoundBlast, .clip = 14, .looping = false},
+  };
   for (const Case& c : cases) {
     FreshBank();
     PlaySoundEvent(c.event, 3, 3);
@@ -62,38 +77,41 @@ TEST(SoundBank, EventTable) {
     EXPECT_EQ(Info(c.clip).looping, c.looping) << "event " << c.event;
   }
   FreshBank();
-  PlaySoundEvent(42, 3, 3);
+  PlaySoundEvent(static_cast<SoundEvent>(42), 3, 3);  // no such event
   for (int clip = 0; clip < 15; ++clip) EXPECT_FALSE(Playing(clip));
 }
 
 TEST(SoundBank, EngineLoopsReplaceEachOtherAndNeverRestart) {
   FreshBank();
-  for (int i = 0; i < 5; ++i) PlaySoundEvent(6, 4, 5);
+  for (int i = 0; i < 5; ++i) PlaySoundEvent(SoundEngineDrive, 4, 5);
   EXPECT_EQ(Info(6).plays, 1);
   EXPECT_TRUE(Info(6).playing);
-  PlaySoundEvent(8, 4, 5);
+  PlaySoundEvent(SoundEngineDig, 4, 5);
   EXPECT_FALSE(Info(6).playing);
   EXPECT_TRUE(Info(8).playing);
   EXPECT_TRUE(Info(8).looping);
-  PlaySoundEvent(99, 0, 0);
+  PlaySoundEvent(SoundStopLoops, 0, 0);
   for (int clip = 5; clip <= 8; ++clip) EXPECT_FALSE(Info(clip).playing) << clip;
 }
 
 TEST(SoundBank, BufferChoiceByCopies) {
   // One copy: a request while it plays is dropped.
   FreshBank();
-  PlaySoundEvent(13, 5, 5);
-  PlaySoundEvent(13, 5, 5);
+  PlaySoundEvent(SoundBombDown, 5, 5);
+  PlaySoundEvent(SoundBombDown, 5, 5);
   EXPECT_EQ(Info(13).plays, 1);
   headless::AdvanceTick(1000);  // long past the clip's end
-  PlaySoundEvent(13, 5, 5);
+  PlaySoundEvent(SoundBombDown, 5, 5);
   EXPECT_EQ(Info(13).plays, 2);
 
   // Ten and thirty copies: each request takes the next free buffer; once all
   // play, the buffer after the last one used is cut and restarted.
   struct Case {
-    int event, copies;
-  } cases[] = {{11, 10}, {12, 10}, {14, 30}};
+    SoundEvent event;
+    int copies;
+  } cases[] = {{.event = SoundStoneOnSoft, .copies = 10},
+               {.event = SoundStoneOnHard, .copies = 10},
+               {.event = SoundBlast, .copies = 30}};
   for (const Case& c : cases) {
     FreshBank();
     for (int i = 0; i < c.copies; ++i) PlaySoundEvent(c.event, 5, 5);
@@ -114,7 +132,7 @@ TEST(SoundBank, PanAndVolumeFromTheListener) {
     FreshBank();
     gBoard.listenerX = 320;
     gBoard.listenerY = 240;
-    PlaySoundEvent(14, c.x, c.y);
+    PlaySoundEvent(SoundBlast, c.x, c.y);
     EXPECT_EQ(Info(14).pan, c.pan) << c.x << "," << c.y;
     EXPECT_EQ(Info(14).volume, c.volume) << c.x << "," << c.y;
   }
@@ -122,8 +140,8 @@ TEST(SoundBank, PanAndVolumeFromTheListener) {
   FreshBank();
   gBoard.listenerX = 320;
   gBoard.listenerY = 240;
-  PlaySoundEvent(14, 12, 7);
-  PlaySoundEvent(14, 0, 0);
+  PlaySoundEvent(SoundBlast, 12, 7);
+  PlaySoundEvent(SoundBlast, 0, 0);
   EXPECT_EQ(Info(14, 1).pan, 160);
   EXPECT_EQ(Info(14, 1).volume, Info(14, 0).volume);
 }
@@ -147,15 +165,15 @@ TEST(SoundBank, SwitchesGateEverything) {
   // event starts its loop from the beginning.
   FreshBank();
   gApp.inGame = false;
-  PlaySoundEvent(5, 4, 5);
+  PlaySoundEvent(SoundEngineIdle, 4, 5);
   MainWindowProc(Message{MessageKind::KeyDown, 'S'});
   EXPECT_FALSE(gSound.soundOn);
   EXPECT_FALSE(Info(5).playing);
-  PlaySoundEvent(5, 4, 5);
+  PlaySoundEvent(SoundEngineIdle, 4, 5);
   EXPECT_EQ(Info(5).plays, 1);
   MainWindowProc(Message{MessageKind::KeyDown, 'S'});
   EXPECT_TRUE(gSound.soundOn);
-  PlaySoundEvent(5, 4, 5);
+  PlaySoundEvent(SoundEngineIdle, 4, 5);
   EXPECT_EQ(Info(5).plays, 2);
 
   // The letter N: the bank never opens the mixer; S only flips the flag.
@@ -167,7 +185,7 @@ TEST(SoundBank, SwitchesGateEverything) {
   EXPECT_EQ(headless::LiveBuffers(), 0);
   MainWindowProc(Message{MessageKind::KeyDown, 'S'});
   EXPECT_TRUE(gSound.soundOn);
-  PlaySoundEvent(0, 0, 0);  // nothing to play and nothing breaks
+  PlaySoundEvent(SoundMenuClick, 0, 0);  // nothing to play and nothing breaks
   EXPECT_EQ(headless::LiveBuffers(), 0);
 }
 
@@ -206,7 +224,7 @@ TEST(SoundBank, LostBuffersAreRestoredAndRefilled) {
   FreshBank();
   const uint32_t sum = Info(12).checksum;
   headless::LoseSoundBuffers();
-  PlaySoundEvent(12, 5, 5);
+  PlaySoundEvent(SoundStoneOnHard, 5, 5);
   EXPECT_TRUE(Info(12).playing);
   EXPECT_FALSE(Info(12).lost);
   EXPECT_EQ(Info(12).fills, 2);

@@ -32,7 +32,7 @@ int MenuClicks() {
   static headless::SoundRequest requests[256];
   const size_t n = headless::TakeSoundRequests(requests, 256);
   int clicks = 0;
-  for (size_t i = 0; i < n; ++i) clicks += requests[i].event == 0 ? 1 : 0;
+  for (size_t i = 0; i < n; ++i) clicks += requests[i].event == SoundMenuClick ? 1 : 0;
   return clicks;
 }
 
@@ -78,3 +78,9 @@ std::string PlayRandomKeys(int level, uint32_t seed, uint64_t ticks, std::string
   }
   return "";
 }
+
+std::string Sound(SoundEvent event, int x, int y) {
+  return SoundPrefix(event) + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+std::string SoundPrefix(SoundEvent event) { return "sound " + std::to_string(static_cast<int>(event)) + " "; }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sound/sound_event.h"
+
 struct SimResult {
   int status;
   std::string out;
@@ -21,7 +23,7 @@ struct Cell {
 };
 std::string BoardScript(int level, int fill, const std::vector<Cell>& cells);
 
-// The menu clicks (sound event 0) asked for since the last call; the
+// The menu clicks (SoundMenuClick) asked for since the last call; the
 // recorded sound requests are emptied.
 int MenuClicks();
 
@@ -43,3 +45,8 @@ bool HasLevel(int level);
 // `check` runs after every frame; the first fault it names is returned with
 // the level, frame and tick, or "" when there was none.
 std::string PlayRandomKeys(int level, uint32_t seed, uint64_t ticks, std::string (*check)());
+
+// A sound line as the harness prints it ("sound 14 3 4\n"), and its start
+// ("sound 14 ") for counting an event wherever it sounds.
+std::string Sound(SoundEvent event, int x, int y);
+std::string SoundPrefix(SoundEvent event);

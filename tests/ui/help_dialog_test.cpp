@@ -115,7 +115,7 @@ TEST_F(HelpDialog, OpensOnTheDescriptionWithItsButtonDisabledAndTheFocusInTheTex
   EXPECT_EQ(s.focus, kHelpPageText);
   EXPECT_EQ(s.text, PageFromFile("HELP_DESCRIPTION"));
   // The page on opening, then the OK that closed it.
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundDialogButton}));
   EXPECT_EQ(headless::DialogsOpened(), 1);
 }
 
@@ -143,8 +143,8 @@ TEST_F(HelpDialog, EachPageButtonShowsItsPageDisablesItselfAndMovesTheFocus) {
     EXPECT_EQ(s.text, PageFromFile(files[c.page])) << "step " << i;
   }
   // One page sound for the opening and one for each switch, then OK.
-  std::vector<int32_t> expected(std::size(cases) + 1, 1);
-  expected.push_back(2);
+  std::vector<int32_t> expected(std::size(cases) + 1, SoundHelpPage);
+  expected.push_back(SoundDialogButton);
   EXPECT_EQ(Sounds(), expected);
 }
 
@@ -157,7 +157,7 @@ TEST_F(HelpDialog, ADisabledPageButtonCannotBePressed) {
   EXPECT_EQ(gSeen[1].focus, kHelpPageText);
   EXPECT_EQ(gSeen[3].text, gSeen[2].text);
   EXPECT_EQ(gSeen[3].focus, kHelpSupportButton);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1, 1, 2}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundHelpPage, SoundDialogButton}));
 }
 
 TEST_F(HelpDialog, EscAndTheCloseBoxOpenAboutWhichOnlyItsOkCloses) {
@@ -182,7 +182,7 @@ TEST_F(HelpDialog, EscAndTheCloseBoxOpenAboutWhichOnlyItsOkCloses) {
   EXPECT_FALSE(gSeen[5].enabled[3]);
   EXPECT_EQ(gSeen[5].focus, kHelpPageText);
   EXPECT_EQ(gSeen[2].focus, kAboutOk);  // About opens with the focus on its OK
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1, 1, 2, 0, 2, 0, 2, 0, 2}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundHelpPage, SoundDialogButton, SoundMenuClick, SoundDialogButton, SoundMenuClick, SoundDialogButton, SoundMenuClick, SoundDialogButton}));
   EXPECT_EQ(headless::DialogsOpened(), 4);
 }
 
@@ -194,11 +194,11 @@ TEST_F(HelpDialog, EnterPressesTheFocusedButtonElseOk) {
     std::vector<int32_t> sounds;
   };
   const Case cases[] = {
-      {"focus in the text: OK closes", {{DialogInput::Enter, 0}}, {"HELP0"}, {1, 2}},
+      {"focus in the text: OK closes", {{DialogInput::Enter, 0}}, {"HELP0"}, {SoundHelpPage, SoundDialogButton}},
       {"focus on Support after Control: Support",
        {{DialogInput::Press, kHelpControlButton}, {DialogInput::Enter, 0}, {DialogInput::Enter, 0}},
        {"HELP0", "HELP1", "HELP2", "HELP3"},
-       {1, 1, 1, 1, 2}},
+       {SoundHelpPage, SoundHelpPage, SoundHelpPage, SoundHelpPage, SoundDialogButton}},
       {"focus on About after closing it: About again",
        {{DialogInput::Press, kHelpAbout},
         {DialogInput::Enter, 0},
@@ -206,7 +206,7 @@ TEST_F(HelpDialog, EnterPressesTheFocusedButtonElseOk) {
         {DialogInput::Enter, 0},
         {DialogInput::Press, kHelpOk}},
        {"HELP0", "About", "HELP0", "About", "HELP0"},
-       {1, 2, 0, 2, 0, 2}},
+       {SoundHelpPage, SoundDialogButton, SoundMenuClick, SoundDialogButton, SoundMenuClick, SoundDialogButton}},
   };
   const char* pages[4] = {"HELP_DESCRIPTION", "HELP_CONTROL", "HELP_SUPPORT", "HELP_OTHER"};
   for (const Case& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(HelpDialog, TabGoesRoundTheEnabledControlsInTheirOrder) {
   EXPECT_EQ(focus, (std::vector<int32_t>{kHelpPageText, kHelpOk, kHelpAbout, kHelpControlButton, kHelpAbout, kHelpOk,
                                          kHelpPageText, kHelpPageText}));
   // Space on the text box presses nothing; the OK of the empty script closes.
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundDialogButton}));
 }
 
 TEST_F(HelpDialog, ThePagesReadAsTheyShould) {
@@ -354,7 +354,7 @@ TEST_F(HelpDialog, TheMenuOpensItAfterItsSoundAndTheDesktopAndRunsNoFrameMeanwhi
     EXPECT_EQ(s.flips, flips) << "no page was presented while " << s.caption << " was open";
     EXPECT_EQ(s.panX, panX) << "no menu frame ran while " << s.caption << " was open";
   }
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1, 1, 1, 2, 0, 2}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundHelpPage, SoundHelpPage, SoundDialogButton, SoundMenuClick, SoundDialogButton}));
   // The frame that opened Help ends there; the next one shows the menu again.
   EXPECT_EQ(headless::FlipCount(), flips);
   EXPECT_EQ(gMenu.panX, panX);

@@ -15,13 +15,19 @@ namespace {
 
 TEST(MenuHitTest, FindsTheItemUnderThePointerWithExclusiveBounds) {
   const struct {
-    int32_t x, y, item;
+    int32_t x, y;
+    MenuItem item;
   } cases[] = {
-      {600, 250, 1}, {540, 250, 0}, {541, 250, 1}, {708, 250, 1}, {709, 250, 0}, {600, 230, 0},
-      {600, 231, 1}, {600, 289, 1}, {600, 290, 0}, {600, 350, 2}, {708, 350, 0}, {707, 350, 2},
-      {600, 450, 3}, {600, 300, 0}, {300, 296, 5}, {292, 296, 0}, {318, 296, 0}, {317, 296, 5},
-      {335, 296, 6}, {349, 296, 0}, {340, 386, 7}, {370, 386, 8}, {385, 470, 9}, {415, 470, 10},
-      {415, 489, 0}, {415, 463, 0}, {320, 296, 0}, {0, 0, 0},     {-50, 250, 0},
+      {600, 250, MenuStart},   {540, 250, MenuNoItem},         {541, 250, MenuStart},
+      {708, 250, MenuStart},   {709, 250, MenuNoItem},         {600, 230, MenuNoItem},
+      {600, 231, MenuStart},   {600, 289, MenuStart},          {600, 290, MenuNoItem},
+      {600, 350, MenuHelp},    {708, 350, MenuNoItem},         {707, 350, MenuHelp},
+      {600, 450, MenuExit},    {600, 300, MenuNoItem},         {300, 296, MenuLevelDown},
+      {292, 296, MenuNoItem},  {318, 296, MenuNoItem},         {317, 296, MenuLevelDown},
+      {335, 296, MenuLevelUp}, {349, 296, MenuNoItem},         {340, 386, MenuSpeedDown},
+      {370, 386, MenuSpeedUp}, {385, 470, MenuResolutionDown}, {415, 470, MenuResolutionUp},
+      {415, 489, MenuNoItem},  {415, 463, MenuNoItem},         {320, 296, MenuNoItem},
+      {0, 0, MenuNoItem},      {-50, 250, MenuNoItem},
   };
   for (const auto& c : cases) EXPECT_EQ(PointerTracker::ItemAt(c.x, c.y), c.item) << c.x << "," << c.y;
 }
