@@ -14,33 +14,7 @@
 
 namespace {
 
-struct World {
-  Board board;
-  Tank tank;
-  YellowMutantPool yellow;
-  PurpleMutantPool purple;
-  FallingStonePool stones;
-  FallingBombPool bombs;
-  ExplosionPool explosions;
-  MushroomColony mushrooms;
-  GameControl game;
-  MessageBanner banner;
-  ControlFlags controls;
-  FrameClock frame;
-
-  void Save() {
-    board = gBoard, tank = gTank, yellow = gYellowMutants, purple = gPurpleMutants, stones = gStones;
-    bombs = gBombs, explosions = gExplosions, mushrooms = gMushrooms, game = gGame, banner = gBanner;
-    controls = gControls, frame = gFrame;
-  }
-  void Restore() const {
-    gBoard = board, gTank = tank, gYellowMutants = yellow, gPurpleMutants = purple, gStones = stones;
-    gBombs = bombs, gExplosions = explosions, gMushrooms = mushrooms, gGame = game, gBanner = banner;
-    gControls = controls, gFrame = frame;
-  }
-};
-
-World gSaved;
+WorldSnapshot gSaved;
 
 void PlayLevelOne() {
   ResetSimWorld();

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "game/world.h"
+#include "sound/sound_bank.h"
 #include "game/random.h"
 
 namespace {

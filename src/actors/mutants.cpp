@@ -1,6 +1,7 @@
 #include "actors/mutants.h"
 
-#include "app/globals.h"
+#include "game/world.h"
+#include "sound/sound_bank.h"
 
 template <class M, CellCode kCode>
 void MutantPool<M, kCode>::FinishAllSteps() {

@@ -1,6 +1,7 @@
 #include "actors/tank.h"
 
-#include "app/globals.h"
+#include "game/world.h"
+#include "sound/sound_bank.h"
 
 void Tank::MarkTankCell() {
   if (alive) gBoard.SetCell(cellX, cellY, CellTank);
@@ -48,8 +49,8 @@ void Tank::TankUpdate() {
       if (gBanner.shownMs > 500) {
         if (gGame.lives > 0)
           gGame.RestartLevel();
-        else
-          EnterMenu();
+        else if (gHooks.gameOver)
+          gHooks.gameOver();  // back to the main menu
       }
     }
     return;

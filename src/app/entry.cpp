@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/globals.h"
-#include "app/messages.h"
 #include "board/level_pack.h"
+#include "platform/messages.h"
 #include "game/random.h"
 #include "platform/platform.h"
 
@@ -78,10 +78,7 @@ int32_t RunMessageLoop() {
       if (m.kind == MessageKind::Quit) return m.code;
       MainWindowProc(m);
     } else if (gApp.appActive) {
-      if (gApp.inGame)
-        GameFrame();
-      else
-        MenuFrame();
+      RunFrame();
     } else {
       platform::WaitMessage();
     }

@@ -4,75 +4,37 @@
 
 #include "app/key_bindings.h"
 #include "game/random.h"
-#include "gfx/skin.h"
 #include "sound/sound_clip.h"
 
-// Defined together so that they are constructed in exactly this order.
-Board gBoard;
-Tank gTank;
-YellowMutantPool gYellowMutants;
-PurpleMutantPool gPurpleMutants;
-FallingStonePool gStones;
-FallingBombPool gBombs;
-ExplosionPool gExplosions;
-MushroomColony gMushrooms;
-StatusPanel gStatusPanel;
-GameControl gGame;
-MessageBanner gBanner;
-MainMenu gMenu;
-PointerTracker gPointer;
-Settings gSettings;
-SoundBank gSound;
+#define GRAVELORN_DEFINE_OBJECT(Type, name, init) Type name init;
+GRAVELORN_APP_OBJECTS(GRAVELORN_DEFINE_OBJECT)
+#undef GRAVELORN_DEFINE_OBJECT
 
-ControlFlags gControls;
-FrameClock gFrame;
-FpsCounter gFps;
-AppState gApp = {0, false, 800, 600, false};
-DrawArea gDrawArea;
-float gSpeedFactor = 0.0f;
+namespace {
+template <class T>
+void Destroy(T& object) {
+  object.~T();
+}
 
+// The world decides, and tells drawing and the menu through these.
+void InstallHooks() {
+  gHooks.skinChosen = ApplySkin;
+  gHooks.gameStarted = StartPlayScreen;
+  gHooks.gameOver = EnterMenu;
+  OnSurfacesRestored(RestoreMenuPanel);
+}
+const bool kHooksInstalled = (InstallHooks(), true);
+}  // namespace
 
 void ResetWorld() {
-  // Reverse order of construction, then construction order again.
-  gSound.~SoundBank();
-  gSettings.~Settings();
-  gPointer.~PointerTracker();
-  gMenu.~MainMenu();
-  gBanner.~MessageBanner();
-  gGame.~GameControl();
-  gStatusPanel.~StatusPanel();
-  gMushrooms.~MushroomColony();
-  gExplosions.~ExplosionPool();
-  gBombs.~FallingBombPool();
-  gStones.~FallingStonePool();
-  gPurpleMutants.~PurpleMutantPool();
-  gYellowMutants.~YellowMutantPool();
-  gTank.~Tank();
-  gBoard.~Board();
-  new (&gBoard) Board();
-  new (&gTank) Tank();
-  new (&gYellowMutants) YellowMutantPool();
-  new (&gPurpleMutants) PurpleMutantPool();
-  new (&gStones) FallingStonePool();
-  new (&gBombs) FallingBombPool();
-  new (&gExplosions) ExplosionPool();
-  new (&gMushrooms) MushroomColony();
-  new (&gStatusPanel) StatusPanel();
-  new (&gGame) GameControl();
-  new (&gBanner) MessageBanner();
-  new (&gMenu) MainMenu();
-  new (&gPointer) PointerTracker();
-  new (&gSettings) Settings();
-  new (&gSound) SoundBank();
-
-  gControls = ControlFlags{};
-  gFrame = FrameClock{};
-  gFps = FpsCounter{};
-  gApp = AppState{0, false, 800, 600, false};
-  gDrawArea = DrawArea{};
-  gSpeedFactor = 0.0f;
-  gKeyBindings = DefaultKeyBindings();
-  gCurrentSkin = 1;
+  (void)kHooksInstalled;
+  ResetWorldObjects();
+#define GRAVELORN_RESET_OBJECT(Type, name, init) \
+  Destroy(name);                                \
+  new (&name) Type init;
+  GRAVELORN_APP_OBJECTS(GRAVELORN_RESET_OBJECT)
+#undef GRAVELORN_RESET_OBJECT
+  InstallHooks();
   SeedRandom(1);
   ResetClipRecords();
 }

@@ -1,50 +1,42 @@
-// The program's long-lived objects. They are constructed before the entry
-// point runs, in this order, and reach one another directly.
+// The app's long-lived objects, beside the world's (game/world.h): the
+// display, the menu and its pointer, the status panel, the settings, the sound
+// bank and the frame counter. Each is listed once, in the table below, which
+// declares, defines and resets them; the floors below also declare the ones
+// they use beside their types, so that they never include this file.
 #pragma once
 
-#include "actors/mushroom_colony.h"
-#include "actors/mutants.h"
-#include "actors/tank.h"
-#include "app/app_state.h"
-#include "app/control_flags.h"
-#include "board/board.h"
-#include "board/board_draw.h"
-#include "game/frame.h"
-#include "game/game_control.h"
-#include "game/message_banner.h"
+#include <cstdint>
+
+#include "app/frames.h"
+#include "app/key_bindings.h"
+#include "game/world.h"
 #include "gfx/display.h"
-#include "gfx/status_panel.h"
-#include "hazards/explosions.h"
-#include "hazards/falling_bombs.h"
-#include "hazards/falling_stones.h"
+#include "gfx/fps.h"
+#include "gfx/skin.h"
 #include "settings/settings.h"
 #include "sound/sound_bank.h"
 #include "ui/main_menu.h"
+#include "ui/status_panel.h"
 
-extern Board gBoard;
-extern Tank gTank;
-extern YellowMutantPool gYellowMutants;
-extern PurpleMutantPool gPurpleMutants;
-extern FallingStonePool gStones;
-extern FallingBombPool gBombs;
-extern ExplosionPool gExplosions;
-extern MushroomColony gMushrooms;
-extern StatusPanel gStatusPanel;
-extern GameControl gGame;
-extern MessageBanner gBanner;
-extern MainMenu gMenu;
-extern PointerTracker gPointer;
-extern Settings gSettings;
-extern SoundBank gSound;
+// X(type, name, initial value), in the order of construction.
+#define GRAVELORN_APP_OBJECTS(X)           \
+  X(StatusPanel, gStatusPanel, {})         \
+  X(MainMenu, gMenu, {})                   \
+  X(PointerTracker, gPointer, {})          \
+  X(Settings, gSettings, {})               \
+  X(SoundBank, gSound, {})                 \
+  X(FpsCounter, gFps, {})                  \
+  X(Display, gDisplay, {})                 \
+  X(int32_t, gColourDepth, {16})           \
+  X(bool, gWindowed, {false})              \
+  X(TileSourceTable, gTileSource, {})      \
+  X(int32_t, gCurrentSkin, {1})                \
+  X(KeyBindings, gKeyBindings, {DefaultKeyBindings()})
 
-// Plain zero-initialised state beside them.
-extern ControlFlags gControls;
-extern FrameClock gFrame;
-extern FpsCounter gFps;
-extern AppState gApp;
-extern DrawArea gDrawArea;
-extern float gSpeedFactor;
+#define GRAVELORN_DECLARE_OBJECT(Type, name, init) extern Type name;
+GRAVELORN_APP_OBJECTS(GRAVELORN_DECLARE_OBJECT)
+#undef GRAVELORN_DECLARE_OBJECT
 
-// Destroys every object and builds it again in place, as at program start:
-// tests and the harness begin each run from here.
+// Destroys every object of the world and of the app and builds it again in
+// place, as at program start: tests and the harness begin each run from here.
 void ResetWorld();

@@ -4,8 +4,6 @@
 #include "app/key_names.h"
 #include "app/messages.h"
 
-KeyBindings gKeyBindings = DefaultKeyBindings();
-
 namespace {
 struct DefaultKey {
   KeyAction action;

@@ -3,9 +3,9 @@
 // volume, the pause-time combinations, the menu's focus).
 #include "app/globals.h"
 #include "app/key_bindings.h"
-#include "app/messages.h"
 #include "gfx/screen_note.h"
 #include "platform/controls.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "settings/combos.h"
 

@@ -1,6 +1,6 @@
 #include "board/board.h"
 
-#include "app/globals.h"
+#include "game/world.h"
 
 void Board::QueueCellWrite(int32_t x, int32_t y, CellCode code) {
   if (cellWriteCount >= kMaxCellWrites) return;  // a full list drops the entry

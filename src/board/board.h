@@ -66,8 +66,6 @@ class Board {
   void ScanBombs();
   void UpdateExplosions();
 
-  int32_t listenerX = 0;  // ListenerPoint: board pixels at the centre of the view
-  int32_t listenerY = 0;
   int32_t width = 0;
   int32_t height = 0;
   int32_t timeLimit = 0;

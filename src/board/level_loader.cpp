@@ -1,11 +1,10 @@
 // Loading a level into the board and creating the objects its cells call for.
 #include <cstdio>
 
-#include "app/globals.h"
 #include "board/level_format.h"
 #include "board/level_pack.h"
 #include "game/random.h"
-#include "gfx/skin.h"
+#include "game/world.h"
 #include "platform/platform.h"
 
 bool Board::LoadLevel(int32_t n) {
@@ -37,7 +36,7 @@ bool Board::LoadLevel(int32_t n) {
     SetCell(10, 1, CellBomb);
   }
   SpawnObjects();
-  ApplySkin(fromPack ? PackLevelSkin(n) : (n - 1) % 5);
+  if (gHooks.skinChosen) gHooks.skinChosen(fromPack ? PackLevelSkin(n) : (n - 1) % 5);  // five skins, level by level
   return true;
 }
 

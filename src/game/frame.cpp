@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
-#include "gfx/draw.h"
+#include "game/world.h"
 #include "platform/platform.h"
 
 int32_t MeasureFrameTime() {
@@ -19,18 +18,20 @@ int32_t MeasureFrameTime() {
   return due;
 }
 
-static void DecisionTick() {
-  if (gTank.alive && gGame.timeLeft < 0) gGame.OnOutOfTime();
-  gTank.TankUpdate();
-  SeeControls(gControls);  // the tank has read the keys: releases held back for it apply now
+void DecisionTick(bool inPlay) {
+  if (inPlay) {
+    if (gTank.alive && gGame.timeLeft < 0) gGame.OnOutOfTime();
+    gTank.TankUpdate();
+    SeeControls(gControls);  // the tank has read the keys: releases held back for it apply now
+  }
   gBoard.ScanStones();
   gBoard.ScanBombs();
-  gMushrooms.GrowColony();
+  if (inPlay) gMushrooms.GrowColony();
   gBoard.UpdateExplosions();
   gYellowMutants.Think();
   gPurpleMutants.Think();
   gBoard.ApplyCellWrites();
-  gTank.ClearTankCell();
+  if (inPlay) gTank.ClearTankCell();
   gFrame.stepProgress = 0;
   gFrame.stepDone = false;
   gFrame.decisionTicks += 1;
@@ -85,53 +86,27 @@ void RunWorld() {
   if (!gControls.paused && !gGame.levelWon) {
     gGame.TickLevelClock(gFrame.frameMs);
     if (gFrame.stepDone)
-      DecisionTick();
+      DecisionTick(true);
     else
       MovementFrame(true);
   }
   gBanner.UpdateBanner(gFrame.frameMs);
 }
 
-void GameFrame() {
+int32_t AdvancePlay() {
   for (int32_t due = MeasureFrameTime(); due > 0; --due) {
     RunWorld();
     if (!gApp.inGame) break;  // the game ended in this world frame
   }
   const bool worldRuns = gApp.inGame && !gControls.paused && !gGame.levelWon;
-  const int32_t lead = worldRuns ? LeadPixels() : 0;
-  NudgeMovers(lead, true);
-  DrawPlayScreen(gFrame.stepProgress + lead);
-  NudgeMovers(-lead, true);
-  CountFps();
-}
-
-void CountFps() {
-  if (!gControls.fpsShown) return;
-  FpsCounter& f = gFps;
-  DrawFpsText(f.fpsValue, 0, 0);  // onto the page just presented
-  const uint32_t now = gFrame.lastTick;
-  f.frames += 1;
-  if (now - f.markTick > 1000) {
-    f.fpsValue = (f.frames - f.markFrames) * 1000 / (now - f.markTick);
-    f.markTick = now;
-    f.markFrames = f.frames;
-  }
+  return worldRuns ? LeadPixels() : 0;
 }
 
 void RunMenuSimulation() {
   FrameClock& c = gFrame;
   c.frameMs = kWorldFrameMs;
-  if (!c.stepDone) {
+  if (c.stepDone)
+    DecisionTick(false);
+  else
     MovementFrame(false);
-    return;
-  }
-  gBoard.ScanStones();
-  gBoard.ScanBombs();
-  gBoard.UpdateExplosions();
-  gYellowMutants.Think();
-  gPurpleMutants.Think();
-  gBoard.ApplyCellWrites();
-  c.stepProgress = 0;
-  c.stepDone = false;
-  c.decisionTicks += 1;
 }

@@ -17,13 +17,6 @@ struct FrameClock {
   int32_t pendingMs = 0;   // real time not yet simulated, always below one world frame
 };
 
-struct FpsCounter {
-  uint32_t frames;
-  uint32_t fpsValue;
-  uint32_t markTick;
-  uint32_t markFrames;
-};
-
 inline constexpr float kBaseSpeed = 0.42f;
 
 // The world always advances in frames of this many milliseconds, taken from
@@ -44,14 +37,18 @@ int32_t LeadPixels();
 // show movers ahead of the simulated time and restores them afterwards.
 void NudgeMovers(int32_t pixels, bool withTank);
 
-void GameFrame();
+// The one decision tick of play and of the menu's board; the menu's runs
+// without the tank, the mushroom colony and the level clock.
+void DecisionTick(bool inPlay);
+
+// The world half of a game frame: measures the frame time and runs the world
+// frames due. Returns how far ahead of the simulated time movers are to be
+// drawn (0 while nothing moves).
+int32_t AdvancePlay();
 
 // One 20 ms world frame of the board machinery the main menu runs behind its
 // buttons: no tank, no mushrooms, no clock.
 void RunMenuSimulation();
-
-// While the counter is shown: count this frame and recompute once a second.
-void CountFps();
 
 // One 20 ms world frame of play (no frame time, no drawing).
 void RunWorld();

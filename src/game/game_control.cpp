@@ -1,9 +1,8 @@
 #include "game/game_control.h"
 
-#include "app/globals.h"
 #include "board/level_pack.h"
-#include "gfx/display.h"
-#include "gfx/draw.h"
+#include "game/world.h"
+#include "sound/sound_bank.h"
 
 void GameControl::SetGameLayout() {
   DrawArea& a = gDrawArea;
@@ -17,12 +16,16 @@ void GameControl::SetGameLayout() {
   a.panelY = 0;
 }
 
+void GameControl::SetSpeed(int32_t percent) {
+  speedPercent = percent;
+  gSpeedFactor = static_cast<float>(percent) * kBaseSpeed / 100.0f;
+}
+
 void GameControl::StartGame(int32_t startLevel) {
   SetGameLayout();
-  PreparePanelPages();
+  if (gHooks.gameStarted) gHooks.gameStarted();
   lives = 5;
   gApp.inGame = true;
-  gPointer.hoveredItem = MenuNoItem;
   StartLevel(startLevel);
 }
 
@@ -51,8 +54,8 @@ void GameControl::StartLevel(int32_t n) {
   if (n >= 1 && n <= 3) gTank.bombs += 2;
   // A pack's level brings its own time, in the units of the game's table; the
   // game's own levels take theirs from the table.
-  gBoard.timeLimit = PackLevelCount() > 0 ? TimeLimitForBase(gBoard.timeLimit, gMenu.speedPercent)
-                                          : TimeLimitFor(n, gMenu.speedPercent);
+  gBoard.timeLimit = PackLevelCount() > 0 ? TimeLimitForBase(gBoard.timeLimit, speedPercent)
+                                          : TimeLimitFor(n, speedPercent);
   timeLeft = gBoard.timeLimit;
   gStones.ClearAll();
   gBombs.ClearAll();

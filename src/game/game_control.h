@@ -37,6 +37,8 @@ class GameControl {
   void TickLevelClock(int32_t frameMs);
   void ShowGameComplete();
   void SetGameLayout();
+  // The speed chosen in the menu: the pixels a frame moves and the level's time.
+  void SetSpeed(int32_t percent);
 
   // The level's limit in tenths of a second at the given speed.
   static int32_t TimeLimitFor(int32_t level, int32_t speedPercent);
@@ -54,4 +56,5 @@ class GameControl {
   int32_t elapsedMs = 0;
   bool clockFrozen = false;
   int32_t lastCountdownSecond = 0;
+  int32_t speedPercent = 100;
 };

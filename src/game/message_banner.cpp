@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
-#include "gfx/draw.h"
+#include "game/world.h"
 
 namespace {
 struct BannerSize {
@@ -44,23 +43,4 @@ void MessageBanner::UpdateBanner(int32_t frameMs) {
   shownMs += frameMs;
   x = baseX;
   y = static_cast<int32_t>(std::cos(waveMs / 800.0) * amplitude + baseY);
-}
-
-void MessageBanner::DrawBanner() const {
-  switch (id) {
-    case BannerDroidTerminated: DrawMessageImage(kMsgDroidTerminated, x, y); break;
-    case BannerEnemiesDestroyed: DrawMessageImage(kMsgEnemiesDestroyed, x, y); break;
-    case BannerOutOfTime: DrawMessageImage(kMsgOutOfTime, x, y); break;
-    case BannerGameOver: DrawMessageImage(kMsgGameOver, x, y); break;
-    case BannerPause: DrawMessageImage(kMsgPause, x, y); break;
-    case BannerLevel:
-      DrawMenuImage(kLevelWord, x, y);
-      DrawMenuNumber(x + 116, y, gGame.level, 2);
-      break;
-    case BannerGameComplete:
-      DrawMessageImage(kMsgGame, x, y);
-      DrawMessageImage(kMsgComplete, x + 174, y);
-      break;
-    default: break;
-  }
 }

@@ -11,8 +11,6 @@ class MessageBanner {
 
   void ShowBanner(BannerId newId);
   void UpdateBanner(int32_t frameMs);
-  // The current message at (x, y), over everything else on the board.
-  void DrawBanner() const;
 
   int32_t shownMs = 0;
   BannerId id = BannerNone;

@@ -1,8 +1,9 @@
-#include "board/board_draw.h"
+#include "gfx/board_draw.h"
 
-#include "app/globals.h"
+#include "game/world.h"
 #include "gfx/draw.h"
 #include "gfx/screen_note.h"
+#include "sound/sound_bank.h"
 
 ViewOrigin ComputeViewOrigin(int32_t areaW, int32_t areaH, int32_t boardW, int32_t boardH, int32_t focusX,
                              int32_t focusY, int32_t focusDx, int32_t focusDy) {
@@ -81,12 +82,32 @@ void Draw(const MushroomColony& colony, int32_t originX, int32_t originY) {
     if (m.inUse) DrawTileKeyed(originX + kCellPixels * m.x, originY + kCellPixels * m.y, 28 + m.look);
 }
 
+void DrawBanner(const MessageBanner& banner) {
+  const int32_t x = banner.x, y = banner.y;
+  switch (banner.id) {
+    case BannerDroidTerminated: DrawMessageImage(kMsgDroidTerminated, x, y); break;
+    case BannerEnemiesDestroyed: DrawMessageImage(kMsgEnemiesDestroyed, x, y); break;
+    case BannerOutOfTime: DrawMessageImage(kMsgOutOfTime, x, y); break;
+    case BannerGameOver: DrawMessageImage(kMsgGameOver, x, y); break;
+    case BannerPause: DrawMessageImage(kMsgPause, x, y); break;
+    case BannerLevel:
+      DrawMenuImage(kLevelWord, x, y);
+      DrawMenuNumber(x + 116, y, gGame.level, 2);
+      break;
+    case BannerGameComplete:
+      DrawMessageImage(kMsgGame, x, y);
+      DrawMessageImage(kMsgComplete, x + 174, y);
+      break;
+    default: break;
+  }
+}
+
 void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress) {
   const ViewOrigin o = ComputeViewOrigin(gDrawArea.width, gDrawArea.height, gBoard.width, gBoard.height, focusX, focusY,
                                          focusDx, focusDy);
   // The sound bank pans and weakens positioned sounds from here.
-  gBoard.listenerX = gDrawArea.width / 2 - o.x;
-  gBoard.listenerY = gDrawArea.height / 2 - o.y;
+  gSound.listenerX = gDrawArea.width / 2 - o.x;
+  gSound.listenerY = gDrawArea.height / 2 - o.y;
   if (!gDisplay.composing) return;
   // Every cell, every frame: the tile operations skip what lies outside the view.
   for (int32_t y = 0; y < gBoard.height; ++y) {
@@ -105,12 +126,5 @@ void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy,
   Draw(gBombs, o.x, o.y);
   Draw(gExplosions, o.x, o.y, stepProgress);
   Draw(gMushrooms, o.x, o.y);
-  if (gApp.inGame) gBanner.DrawBanner();
-}
-
-void DrawPlayScreen(int32_t stepProgress) {
-  DrawBoard(gTank.cellX, gTank.cellY, gTank.offsetX, gTank.offsetY, stepProgress);
-  gStatusPanel.Draw();
-  DrawNote();
-  PresentFrame();
+  if (gApp.inGame) DrawBanner(gBanner);
 }

@@ -12,6 +12,7 @@ class ExplosionPool;
 class MushroomColony;
 class YellowMutantPool;
 class PurpleMutantPool;
+class MessageBanner;
 
 struct ViewOrigin {
   int32_t x, y;
@@ -29,7 +30,9 @@ struct CellTiles {
 CellTiles TilesForCell(CellCode code, int32_t x, int32_t y);
 
 void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress);
-void DrawPlayScreen(int32_t stepProgress);
+
+// The banner's message at its place, over everything else on the board.
+void DrawBanner(const MessageBanner& banner);
 
 // Each pool draws its live objects at the view origin (originX, originY).
 void DrawTank(int32_t originX, int32_t originY);

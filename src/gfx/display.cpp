@@ -1,25 +1,13 @@
 #include "gfx/display.h"
 
-#include "app/globals.h"
+#include "game/world.h"
 #include "gfx/screen_note.h"
 #include "gfx/sheets.h"
 #include "gfx/skin.h"
-#include "ui/main_menu.h"
-
-Display gDisplay;
-int32_t gColourDepth = 16;
-bool gWindowed = false;
-TileSource gTileSource[kTileCount];
 
 namespace {
 
-void BuildTileSourceTable() {
-  for (int32_t i = 0; i < kTileCount; ++i) gTileSource[i] = TileSource{i % 8 * kTileSize, i / 8 * kTileSize};
-}
-
-// Filled before anything can draw, whether or not InitDisplay runs (the
-// harness draws without a window); InitDisplay fills it again all the same.
-const bool kTableBuilt = (BuildTileSourceTable(), true);
+void (*gSurfacesRestored)() = nullptr;
 
 void ReleaseSheets() {
   Display& d = gDisplay;
@@ -44,14 +32,15 @@ int32_t Restore(platform::Surface* s) { return s ? platform::RestoreSurface(s) :
 
 }  // namespace
 
+void OnSurfacesRestored(void (*callback)()) { gSurfacesRestored = callback; }
+
 bool InitDisplay() {
-  (void)kTableBuilt;
   if (!platform::OpenDisplay(gWindowed, gColourDepth)) {
     platform::ShowMessageBox("Can't init DirectDraw!", "message");
     return false;
   }
   gDisplay.open = true;
-  BuildTileSourceTable();
+  gTileSource = TileSourceTable{};
   return true;
 }
 
@@ -140,7 +129,7 @@ int32_t RestoreSurfaces() {
     PrepareNoteGlyphs();  // drawn again from the letters
   }
   ApplySkin(gCurrentSkin);  // the skin's tiles live inside the sprites sheet
-  if (!gApp.inGame) PrepareMenuPanel();
+  if (gSurfacesRestored) gSurfacesRestored();
   return 0;
 }
 

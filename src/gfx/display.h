@@ -4,13 +4,9 @@
 
 #include <cstdint>
 
+#include "game/draw_area.h"
 #include "gfx/sheet_layout.h"
 #include "platform/platform.h"
-
-struct DrawArea {
-  int32_t left, top, right, bottom, width, height;
-  int32_t panelX, panelY;
-};
 
 inline constexpr int32_t kResolutionWidth[3] = {640, 800, 1024};
 inline constexpr int32_t kResolutionHeight[3] = {480, 600, 768};
@@ -33,11 +29,22 @@ extern Display gDisplay;
 extern int32_t gColourDepth;  // 8, 16, 24 or 32 bits per pixel; 16 by default
 extern bool gWindowed;
 
-// TileIndex -> the tile's top-left corner on "SPRITES_BMP".
+// TileIndex -> the tile's top-left corner on "SPRITES_BMP": eight to a row.
 struct TileSource {
   int32_t x, y;
 };
-extern TileSource gTileSource[kTileCount];
+struct TileSourceTable {
+  constexpr TileSourceTable() {
+    for (int32_t i = 0; i < kTileCount; ++i) tiles[i] = TileSource{i % 8 * kTileSize, i / 8 * kTileSize};
+  }
+  const TileSource& operator[](int32_t tile) const { return tiles[tile]; }
+  TileSource tiles[kTileCount] = {};
+};
+extern TileSourceTable gTileSource;
+
+// Called once the surfaces are back after a loss, so that whoever composes a
+// surface of its own (the menu's panel) can compose it again.
+void OnSurfacesRestored(void (*callback)());
 
 bool InitDisplay();
 // Switches the screen to ResolutionIndex i (0..2): new pages, sheets and panel.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/globals.h"
+#include "game/world.h"
 #include "gfx/display.h"
 
 namespace {

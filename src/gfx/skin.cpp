@@ -2,8 +2,6 @@
 
 #include "gfx/display.h"
 
-int32_t gCurrentSkin = 1;
-
 namespace {
 void SkinCopy(int32_t cell, int32_t tile, int32_t skin, bool keyed) {
   if (skin < 0 || skin >= kSkinCount || tile < 0 || tile >= kTileCount) return;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-extern int32_t gCurrentSkin;
+extern int32_t gCurrentSkin;  // the skin the sprites sheet holds now
 
 // Paints the skin's cells over the skin-dependent tiles of "SPRITES_BMP".
 void ApplySkin(int32_t skin);

@@ -1,6 +1,7 @@
 #include "hazards/explosions.h"
 
-#include "app/globals.h"
+#include "game/world.h"
+#include "sound/sound_bank.h"
 
 void Board::UpdateExplosions() { gExplosions.Update(); }
 

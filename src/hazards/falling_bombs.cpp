@@ -1,7 +1,8 @@
 #include "hazards/falling_bombs.h"
 #include "actors/pool.h"
 
-#include "app/globals.h"
+#include "game/world.h"
+#include "sound/sound_bank.h"
 
 static bool HeadingInto(int32_t x, int32_t y) { return gStones.StoneHeadingInto(x, y) || gBombs.BombHeadingInto(x, y); }
 

@@ -1,7 +1,8 @@
 #include "hazards/falling_stones.h"
 #include "actors/pool.h"
 
-#include "app/globals.h"
+#include "game/world.h"
+#include "sound/sound_bank.h"
 
 void Board::ScanStones() {
   // Bottom row first, right to left: the order decides which of two stones

@@ -1,6 +1,6 @@
-#include "app/key_map.h"
+#include "platform/key_map.h"
 
-#include "app/messages.h"
+#include "platform/messages.h"
 
 namespace {
 enum : int32_t {

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "app/messages.h"
+#include "platform/messages.h"
 
 namespace platform {
 

@@ -29,4 +29,6 @@ enum : int32_t {
   VkGrave = 0xC0, VkLeftBracket = 0xDB, VkBackslash = 0xDC, VkRightBracket = 0xDD, VkApostrophe = 0xDE,
 };
 
+// The program's window procedure, defined above the seam (as main is): the
+// platform hands it the Destroy message when the window goes.
 void MainWindowProc(const Message& message);

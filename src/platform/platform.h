@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/messages.h"
+#include "platform/messages.h"
 
 namespace platform {
 

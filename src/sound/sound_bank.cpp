@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/globals.h"
 #include "platform/platform.h"
 #include "sound/mixer_gains.h"
 #include "sound/sound_clip.h"
@@ -64,8 +63,8 @@ void PlaySoundEvent(SoundEvent event, int32_t x, int32_t y) {
   if (!s.soundOn || !s.enabled) return;
   if (x != 0) {
     // Kept for later events without a position, which reuse the last values.
-    const int32_t dx = x * 40 - gBoard.listenerX;
-    const int32_t dy = y * 40 - gBoard.listenerY;
+    const int32_t dx = x * 40 - s.listenerX;
+    const int32_t dy = y * 40 - s.listenerY;
     s.pan = dx;
     s.volume = static_cast<int32_t>(-0.2 * std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
   }

@@ -19,9 +19,14 @@ class SoundBank {
   int32_t volume = 0;    // hundredths of a decibel, 0 = full
   int32_t pan = 0;       // hundredths of a decibel, negative = left
   int32_t masterVolume = 100;  // percent, in steps of 10 from the keys; over every clip
+  // ListenerPoint: board pixels at the centre of the view, told by the board's drawing.
+  int32_t listenerX = 0;
+  int32_t listenerY = 0;
   platform::Mixer* mixer = nullptr;
   SoundClip* clips[kClips] = {};
 };
+
+extern SoundBank gSound;
 
 bool SoundBankInit();
 // The master volume from now on (0..100 percent), for the mixer too.

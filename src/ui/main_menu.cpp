@@ -1,16 +1,18 @@
 #include "ui/main_menu.h"
 
-#include "app/globals.h"
-#include "board/board_draw.h"
 #include "board/level_pack.h"
 #include "game/random.h"
+#include "game/world.h"
+#include "gfx/board_draw.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/fps.h"
 #include "gfx/screen_note.h"
 #include "platform/platform.h"
+#include "sound/sound_bank.h"
 #include "ui/help_dialog.h"
 
-void MainMenu::ApplySpeed() { gSpeedFactor = static_cast<float>(speedPercent) * kBaseSpeed / 100.0f; }
+void MainMenu::ApplySpeed() { gGame.SetSpeed(speedPercent); }
 
 void MainMenu::LevelDown() {
   if (startLevel > 1) {
@@ -166,6 +168,15 @@ void PrepareMenuPanel() {
   ComposeMenuImage(kStartLevelLabel, 63, 40, true);
   ComposeMenuImage(kGameSpeedLabel, 69, 130, true);
   ComposeMenuImage(kResolutionLabel, 68, 220, true);
+}
+
+void StartPlayScreen() {
+  PreparePanelPages();
+  gPointer.hoveredItem = MenuNoItem;
+}
+
+void RestoreMenuPanel() {
+  if (!gApp.inGame) PrepareMenuPanel();
 }
 
 namespace {

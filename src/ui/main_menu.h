@@ -75,6 +75,9 @@ class PointerTracker {
   bool pointerSeen = false;  // pointerX, pointerY hold the last frame's position
 };
 
+extern MainMenu gMenu;
+extern PointerTracker gPointer;
+
 // What a click on a menu item does (START, HELP, EXIT, an arrow); Return on
 // a button and Left or Right on a value row do the same.
 void ActOnMenuItem(MenuItem item);
@@ -83,3 +86,9 @@ void EnterMenu();
 void MenuFrame();
 // The panel's frame and labels in the MenuPanel; the arrows and values are drawn each frame.
 void PrepareMenuPanel();
+
+// Registered with the world and the display from above: a game begins (the
+// panel's column on both pages, nothing lit), the surfaces came back (the
+// MenuPanel is composed again while the menu shows).
+void StartPlayScreen();
+void RestoreMenuPanel();

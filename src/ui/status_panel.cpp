@@ -1,7 +1,8 @@
-#include "gfx/status_panel.h"
+#include "ui/status_panel.h"
 
-#include "app/globals.h"
+#include "game/world.h"
 #include "gfx/draw.h"
+#include "ui/main_menu.h"
 
 namespace {
 // y of each picture and number for 640x480, 800x600 and 1024x768.

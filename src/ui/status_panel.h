@@ -14,3 +14,4 @@ class StatusPanel {
   static int32_t ShownFuel(int32_t fuel);
   static int32_t ShownTime(int32_t timeLeft);
 };
+extern StatusPanel gStatusPanel;

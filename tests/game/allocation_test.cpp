@@ -7,7 +7,7 @@
 #include <new>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "platform/headless/headless.h"
 #include "sim.h"
 

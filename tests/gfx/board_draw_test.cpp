@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "gfx/board_draw.h"
 #include "gfx/synthetic_sheets.h"
 #include "sim.h"
+#include "ui/play_screen.h"
 
 namespace {
 
@@ -39,8 +41,8 @@ TEST(ViewOrigin, DrawBoardRecordsTheListenerPoint) {
   const struct { int32_t fx, fy, lx, ly; } cases[] = {{4, 5, 260, 240}, {12, 12, 500, 500}, {20, 20, 780, 800}};
   for (const auto& c : cases) {
     DrawBoard(c.fx, c.fy, 0, 0, 0);
-    EXPECT_EQ(gBoard.listenerX, c.lx);
-    EXPECT_EQ(gBoard.listenerY, c.ly);
+    EXPECT_EQ(gSound.listenerX, c.lx);
+    EXPECT_EQ(gSound.listenerY, c.ly);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "game/random.h"
 #include "gfx/draw.h"
 #include "gfx/synthetic_sheets.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "game/random.h"
 #include "gfx/screenshot.h"
 #include "gfx/synthetic_sheets.h"
@@ -30,10 +30,7 @@ uint64_t FrontPageChecksum() {
 void Frames(int count) {
   for (int i = 0; i < count; ++i) {
     headless::AdvanceTick(20);
-    if (gApp.inGame)
-      GameFrame();
-    else
-      MenuFrame();
+    RunFrame();
   }
 }
 

@@ -1,9 +1,9 @@
 // From keyboard events to the key table's codes.
-#include "app/key_map.h"
+#include "platform/key_map.h"
 
 #include <gtest/gtest.h>
 
-#include "app/messages.h"
+#include "platform/messages.h"
 
 namespace {
 

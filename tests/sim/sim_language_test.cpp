@@ -2,7 +2,7 @@
 // and status 2, key names map to their codes, the commands print their lines.
 #include <gtest/gtest.h>
 
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "sim.h"
 #include "support/test_support.h"
 

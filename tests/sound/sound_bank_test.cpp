@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_mixer.h"
 #include "sim.h"
@@ -130,16 +130,16 @@ TEST(SoundBank, PanAndVolumeFromTheListener) {
   } cases[] = {{8, 6, 0, 0}, {13, 6, 200, -40}, {11, 10, 120, -40}, {2, 6, -240, -48}};
   for (const Case& c : cases) {
     FreshBank();
-    gBoard.listenerX = 320;
-    gBoard.listenerY = 240;
+    gSound.listenerX = 320;
+    gSound.listenerY = 240;
     PlaySoundEvent(SoundBlast, c.x, c.y);
     EXPECT_EQ(Info(14).pan, c.pan) << c.x << "," << c.y;
     EXPECT_EQ(Info(14).volume, c.volume) << c.x << "," << c.y;
   }
   // An event without a position reuses the last one's values.
   FreshBank();
-  gBoard.listenerX = 320;
-  gBoard.listenerY = 240;
+  gSound.listenerX = 320;
+  gSound.listenerY = 240;
   PlaySoundEvent(SoundBlast, 12, 7);
   PlaySoundEvent(SoundBlast, 0, 0);
   EXPECT_EQ(Info(14, 1).pan, 160);

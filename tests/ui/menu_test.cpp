@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "gfx/synthetic_sheets.h"
 #include "sim.h"
 #include "support/test_support.h"

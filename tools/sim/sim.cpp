@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "board/level_format.h"
 #include "board/level_pack.h"
 #include "game/random.h"
@@ -56,10 +56,7 @@ void RunOneFrame(uint32_t ms) { RunSimFrame(ms); }
 void RunSimFrame(uint32_t ms) {
   headless::AdvanceTick(ms);
   if (!gApp.appActive) return;  // the clock goes on, no frame runs
-  if (gApp.inGame)
-    GameFrame();
-  else
-    MenuFrame();
+  RunFrame();
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "sim.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/key_map.h"
+#include "platform/key_map.h"
 #include "platform/message_queue.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_gamepad.h"

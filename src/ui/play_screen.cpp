@@ -1,0 +1,13 @@
+#include "ui/play_screen.h"
+
+#include "game/world.h"
+#include "gfx/board_draw.h"
+#include "gfx/display.h"
+#include "ui/status_panel.h"
+
+void DrawPlayScreen(int32_t stepProgress) {
+  DrawBoard(gTank.cellX, gTank.cellY, gTank.offsetX, gTank.offsetY, stepProgress);
+  gStatusPanel.Draw();
+  DrawNote();
+  PresentFrame();
+}
