@@ -7,8 +7,8 @@
 
 #include "game/game_control.h"
 #include "app/globals.h"
-#include "app/messages.h"
 #include "game/frame.h"
+#include "platform/messages.h"
 #include "sim.h"
 #include "support/test_support.h"
 

@@ -28,13 +28,13 @@ constexpr int32_t kPageButtons[4] = {kHelpDescriptionButton, kHelpControlButton,
 
 // What a dialog looked like while it waited for the user.
 struct Seen {
-  int32_t depth;
+  int32_t depth = 0;
   std::string caption;
-  bool enabled[4];  // the page buttons, in page order (help only)
-  int32_t focus;
+  bool enabled[4] = {};  // the page buttons, in page order (help only)
+  int32_t focus = 0;
   std::string text;  // the text box (help only)
-  int flips;         // pages presented so far
-  int32_t panX;      // the menu's camera, which every menu frame moves
+  int flips = 0;     // pages presented so far
+  int32_t panX = 0;  // the menu's camera, which every menu frame moves
 };
 std::vector<Seen> gSeen;
 
