@@ -31,12 +31,13 @@ constexpr int32_t kCountedCodes[9] = {1, 2, 7, 8, 9, 10, 11, 12, 13};
 LevelFacts gFacts[30];
 bool gFactsBuilt = false;
 
-int32_t CodeOf(char symbol) {
+}  // namespace
+
+int32_t CellCodeOf(char symbol) {
   for (int32_t c = 0; c < 14; ++c)
     if (kSymbols[c] == symbol) return c;
   return -1;
 }
-}  // namespace
 
 char SymbolOf(CellCode code) { return code < 14 ? kSymbols[code] : '?'; }
 
@@ -92,7 +93,7 @@ bool ParseLevelText(const std::string& text, LevelText* out, std::string* error)
       return false;
     }
     for (int32_t x = 0; x < 26; ++x) {
-      const int32_t code = CodeOf(line[x]);
+      const int32_t code = CellCodeOf(line[x]);
       if (code < 0) {
         *error = "line " + std::to_string(lineNo) + ": unknown symbol '" + line[x] + "' at cell (" +
                  std::to_string(x) + ", " + std::to_string(row) + ")";

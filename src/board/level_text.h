@@ -25,6 +25,8 @@ struct LevelText {
 bool ParseLevelText(const std::string& text, LevelText* out, std::string* error);
 std::string FormatLevelText(const LevelText& level);
 char SymbolOf(CellCode code);
+// The cell code a symbol stands for, or -1.
+int32_t CellCodeOf(char symbol);
 
 // What the level table says each level holds; checked for levels 1..30.
 struct LevelFacts {

@@ -37,11 +37,7 @@ class Program : public ::testing::Test {
     for (auto& s : gScript) s.clear();
     headless::SetIdleHook(Idle);
   }
-  void TearDown() override {
-    headless::SetIdleHook(nullptr);
-    gColourDepth = 16;
-    gWindowed = false;
-  }
+  void TearDown() override { headless::SetIdleHook(nullptr); }
   int Run(std::vector<const char*> args = {}) {
     args.insert(args.begin(), "gravelorn");
     return GameMain(static_cast<int>(args.size()), args.data(), "Gravelorn test");

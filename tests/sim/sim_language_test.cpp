@@ -2,6 +2,7 @@
 // and status 2, key names map to their codes, the commands print their lines.
 #include <gtest/gtest.h>
 
+#include "board/cell_codes.h"
 #include "platform/messages.h"
 #include "sim.h"
 #include "support/test_support.h"
@@ -19,6 +20,10 @@ TEST(SimLanguage, BadLinesStopTheRunWithTheirNumber) {
       {"map 3 /no/such/file.map\n", "line 1: cannot read /no/such/file.map\n"},
       {"board 2\n3 3 3\nend\n", "line 2: board row has 3 cells, not 26\n"},
       {"board 2\n", "line 1: board without end\n"},
+      {"board 2 symbols\n###\nend\n", "line 2: board row has 3 symbols, not 26\n"},
+      {"board 2 symbols\n##########################\n#...Q....................#\nend\n",
+       "line 3: unknown cell symbol 'Q'\n"},
+      {"board 2 pictures\n", "line 1: unexpected 'pictures'\n"},
       {"activate 0\ntick\n", "line 2: 100000 frames passed without reaching the count\n"},  // no frame runs
       {"show cell 26 0\n", "line 1: x 26 outside 0..25\n"},
       {"frame 20 2 3\n", "line 1: unexpected '3'\n"},
@@ -31,6 +36,31 @@ TEST(SimLanguage, BadLinesStopTheRunWithTheirNumber) {
   // Output before the bad line stays; nothing after it runs.
   SimResult r = RunSim("show cell 0 0\nnonsense\nshow cell 0 0\n");
   EXPECT_EQ(r.out, "cell 0 0 0\n");
+}
+
+// A board in level-text symbols is the same level as the one in cell codes.
+TEST(SimLanguage, BoardInSymbolsIsTheBoardInCodes) {
+  const std::vector<Cell> cells = {{4, 5, CellTank},       {9, 2, CellYellowMutant}, {9, 3, CellPurpleMutant},
+                                   {3, 7, CellBrickWall},  {6, 6, CellEmpty},        {7, 7, CellStoneAny},
+                                   {8, 8, CellBomb},       {9, 9, CellBombBox},      {10, 10, CellFuelBarrel},
+                                   {11, 11, CellMushroom}, {12, 12, CellExplosion},  {13, 13, CellExtraTank}};
+  std::string picture = "board 3 symbols\n";
+  for (int y = 0; y < 26; ++y) {
+    std::string row(26, '.');
+    row[0] = row[25] = '#';
+    if (y == 0 || y == 25) row = std::string(26, '#');
+    for (const Cell& c : cells)
+      if (c.y == y) row[c.x] = "Typ#%._o*BFmX+"[c.code];
+    picture += (y == 4 ? "  " : "") + row + (y == 6 ? "   \n; a comment between rows\n\n" : "\n");
+  }
+  picture += "end\n";
+  const std::string show = "seed 5\nstart 3\nshow board\nshow pools\n";
+  const SimResult codes = RunSim(BoardScript(3, CellEarth, cells) + show);
+  const SimResult symbols = RunSim(picture + show);
+  ASSERT_EQ(codes.status, 0) << codes.err;
+  ASSERT_EQ(symbols.status, 0) << symbols.err;
+  EXPECT_EQ(symbols.out, codes.out);
+  EXPECT_NE(codes.out.find("purple count=1"), std::string::npos) << codes.out;
 }
 
 TEST(SimLanguage, KeyNames) {

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "board/level_format.h"
 #include "board/level_pack.h"
+#include "board/level_text.h"
 #include "game/random.h"
 #include "gfx/screenshot.h"
 #include "platform/headless/headless.h"
@@ -218,7 +219,9 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         OverrideLevel(n, std::move(bytes));
       } else if (cmd == "board") {
         const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
-        NoMore(w, 2);
+        // "board N symbols": rows of the level sources' symbols, so a board reads as a picture.
+        const bool symbols = w.size() > 2 && w[2] == "symbols";
+        NoMore(w, symbols ? 3 : 2);
         CellCode rows[26][26] = {};
         int row = 0;
         const int boardLine = lineNo;
@@ -228,6 +231,25 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
             throw ScriptError{"board without end"};
           }
           ++lineNo;
+          if (symbols) {
+            // '#' is the hard wall here, not a comment: only blank lines and ';' lines are skipped.
+            std::string text = line;
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+            size_t start = text.find_first_not_of(" \t");
+            if (start == std::string::npos || text[start] == ';') continue;
+            text = text.substr(start);
+            if (text == "end") break;
+            if (row >= 26) throw ScriptError{"more than 26 board rows"};
+            if (text.size() != 26)
+              throw ScriptError{"board row has " + std::to_string(text.size()) + " symbols, not 26"};
+            for (int x = 0; x < 26; ++x) {
+              const int32_t c = CellCodeOf(text[x]);
+              if (c < 0) throw ScriptError{std::string("unknown cell symbol '") + text[x] + "'"};
+              rows[row][x] = static_cast<CellCode>(c);
+            }
+            ++row;
+            continue;
+          }
           const std::vector<std::string> cells = words(line);
           if (cells.empty()) continue;
           if (cells.size() == 1 && cells[0] == "end") break;
