@@ -28,6 +28,7 @@ const bool kHooksInstalled = (InstallHooks(), true);
 
 void ResetWorld() {
   (void)kHooksInstalled;
+  ReleaseDisplaySurfaces();  // before the display forgets them
   ResetWorldObjects();
 #define GRAVELORN_RESET_OBJECT(Type, name, init) \
   Destroy(name);                                \

@@ -135,6 +135,11 @@ int32_t RestoreSurfaces() {
 
 void ShowDesktopSurface() { platform::ShowDesktop(); }
 
+void ReleaseDisplaySurfaces() {
+  ReleasePages();
+  ReleaseSheets();
+}
+
 void ShutdownDisplay() {
   Display& d = gDisplay;
   if (!d.open) return;

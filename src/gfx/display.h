@@ -57,3 +57,5 @@ void RecoveringBlit(platform::Surface* dst, int32_t x, int32_t y, platform::Surf
 int32_t RestoreSurfaces();
 void ShowDesktopSurface();
 void ShutdownDisplay();
+// Gives every page, sheet and the panel back to the platform (a fresh world starts without them).
+void ReleaseDisplaySurfaces();
