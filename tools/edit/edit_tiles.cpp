@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "app/globals.h"
-#include "board/board_draw.h"
+#include "gfx/board_draw.h"
 #include "gfx/display.h"
 #include "gfx/skin.h"
 #include "platform/headless/headless.h"
