@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "actor_support.h"
+#include "support/test_support.h"
 
-using namespace actors;
 
 namespace {
 

@@ -3,9 +3,8 @@
 // question of who is entering a cell.
 #include <gtest/gtest.h>
 
-#include "actor_support.h"
+#include "support/test_support.h"
 
-using namespace actors;
 
 namespace {
 

@@ -14,23 +14,6 @@
 
 namespace {
 
-// The value of one field ("time=...") in the last line starting with prefix.
-int Field(const std::string& out, const std::string& prefix, const std::string& key) {
-  std::istringstream lines(out);
-  std::string line, last;
-  while (std::getline(lines, line))
-    if (line.rfind(prefix + " ", 0) == 0) last = line;
-  const size_t at = last.find(" " + key + "=");
-  if (at == std::string::npos) return -99999;
-  return std::stoi(last.substr(at + key.size() + 2));
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // A purple mutant boxed in under a stone that drops on it in the first step:
 // the level is won right away. The tank waits at (2, 2).
 std::string QuickWin(int level) {

@@ -1,9 +1,8 @@
 // Resting and falling bombs: when they fall or roll, what they do on landing,
 // the yellow mutant under a bomb, the purple one that holds it up, and the 7
 // a starting bomb leaves in its cell for the rest of the decision tick.
-#include "hazards/hazards_support.h"
+#include "support/test_support.h"
 
-using namespace hz;
 
 namespace {
 
@@ -52,7 +51,7 @@ TEST(BombScan, CodeBelowDecides) {
       {CellStone1, RollsRight},     {CellStone2, RollsRight},   {CellStone3, RollsRight},
   };
   for (const Case& c : cases) {
-    FreshBoard();
+    FreshGame();
     Put({{10, 10, CellBomb}, {10, 11, c.below}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
          {11, 11, CellEmpty}, {20, 20, CellPurpleMutant}});
     gPurpleMutants.Spawn(20, 20);
@@ -77,7 +76,7 @@ TEST(BombScan, CodeBelowDecides) {
       EXPECT_EQ(gBoard.GetCell(10, 11), CellExplosion);
     }
     EXPECT_EQ(LiveExplosions(), killsYellow ? 1 : 0) << what;
-    EXPECT_EQ(TakeSounds(), std::vector<std::string>{}) << what;
+    EXPECT_EQ(TakeSounds(), std::string()) << what;
   }
 }
 
@@ -85,7 +84,7 @@ TEST(BombScan, CodeBelowDecides) {
 // entering that cell.
 TEST(BombScan, FallsEvenWhenSomethingEntersTheCellBelow) {
   for (bool stone : {true, false}) {
-    FreshBoard();
+    FreshGame();
     Put({{10, 10, CellBomb}, {10, 11, CellEmpty}, {11, 11, CellEmpty}});
     if (stone)
       gStones.StartStone(11, 11, DirLeft, 0);
@@ -129,7 +128,7 @@ TEST(BombScan, RollChoices) {
       {"a bomb in flight elsewhere", {{14, 9, CellEmpty}}, {{false, 14, 9, DirDown}}, RollsRight},
   };
   for (const Case& c : cases) {
-    FreshBoard();
+    FreshGame();
     Put({{10, 10, CellBomb}, {10, 11, CellHardWall}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
          {11, 11, CellEmpty}});
     for (const Cell& cell : c.cells) gBoard.SetCell(cell.x, cell.y, static_cast<CellCode>(cell.code));
@@ -170,7 +169,7 @@ TEST(BombLanding, ArrivalByWhatLiesUnder) {
       {DirLeft, CellPurpleMutant, RestsThere},
   };
   for (const Case& c : cases) {
-    FreshBoard();
+    FreshGame();
     const int nx = 10 + kDx[c.dir], ny = 5 + kDy[c.dir];
     Put({{10, 5, CellEmpty}, {nx, ny, CellEmpty}, {nx, ny + 1, c.under}, {20, 20, CellPurpleMutant}});
     gPurpleMutants.Spawn(20, 20);
@@ -187,7 +186,7 @@ TEST(BombLanding, ArrivalByWhatLiesUnder) {
 
     const std::string what = "dir " + std::to_string(c.dir) + " over code " + std::to_string(c.under);
     EXPECT_EQ(BombsInFlight(), 0) << what;
-    EXPECT_EQ(TakeSounds(), std::vector<std::string>{}) << what;
+    EXPECT_EQ(TakeSounds(), std::string()) << what;
     switch (c.effect) {
       case RestsThere:
         EXPECT_EQ(gBoard.GetCell(nx, ny), CellBomb) << what;
@@ -247,7 +246,7 @@ TEST(BombHarness, PutDownByTheTankFallsAndExplodes) {
 
     EXPECT_EQ(Field(s[2], "tank", "alive"), 1) << what;  // one tick after the landing: lit
     EXPECT_EQ(RecordAt(s[2], "explosion", 11, 6)["phase"], PhaseBlast);
-    EXPECT_EQ(Occurrences(HazardSounds(s[3]), "14 11 6"), 1) << what;  // the second tick: the blast
+    EXPECT_EQ(Count(HazardSounds(s[3]), Sound(SoundBlast, 11, 6)), 1) << what;  // the second tick: the blast
     EXPECT_EQ(Field(s[3], "tank", "alive"), flee ? 1 : 0) << what;
     EXPECT_EQ(Field(s[4], "tank", "alive"), flee ? 1 : 0) << what;
     if (flee) {
@@ -307,7 +306,7 @@ TEST(BombHarness, LandsOnTheTank) {
     EXPECT_TRUE(RecordAt(s[1], "explosion", 10, 7).index < 0) << what;
     EXPECT_EQ(Field(s[1], "tank", "alive"), 1) << what;
     EXPECT_EQ(Field(s[2], "tank", "alive"), 1) << what;
-    EXPECT_EQ(Occurrences(HazardSounds(s[3]), "14 10 6"), 1) << what;
+    EXPECT_EQ(Count(HazardSounds(s[3]), Sound(SoundBlast, 10, 6)), 1) << what;
     EXPECT_EQ(Field(s[3], "tank", "alive"), flee ? 1 : 0) << what;
   }
 }
@@ -345,11 +344,11 @@ TEST(BombHarness, YellowMutantUnderABomb) {
   EXPECT_EQ(RecordAt(s[0], "explosion", 10, 6)["phase"], PhaseBlast);
   EXPECT_EQ(CellIn(s[0], 10, 5), CellBomb);
   EXPECT_TRUE(Records(s[0], "bomb").empty()) << s[0];
-  EXPECT_EQ(HazardSounds(s[0]), std::vector<std::string>{});
+  EXPECT_EQ(HazardSounds(s[0]), std::string());
 
-  EXPECT_EQ(Occurrences(HazardSounds(s[1]), "14 10 6"), 1);
+  EXPECT_EQ(Count(HazardSounds(s[1]), Sound(SoundBlast, 10, 6)), 1);
   EXPECT_EQ(RecordAt(s[1], "explosion", 10, 5)["phase"], PhaseBlast);
-  EXPECT_EQ(Occurrences(HazardSounds(s[2]), "14 10 5"), 1);
+  EXPECT_EQ(Count(HazardSounds(s[2]), Sound(SoundBlast, 10, 5)), 1);
 }
 
 // The same when the mutant walks in under the bomb. The bomb rests on a short
@@ -377,9 +376,9 @@ TEST(BombHarness, YellowMutantWalksInUnderABomb) {
   EXPECT_EQ(RecordAt(s[2], "explosion", 10, 6)["phase"], PhaseBlast);
   EXPECT_EQ(CellIn(s[2], 10, 5), CellBomb);
   // Tick 6: that explosion blasts and sets the bomb off; tick 7: the bomb blasts.
-  EXPECT_EQ(Occurrences(HazardSounds(s[3]), "14 10 6"), 1);
+  EXPECT_EQ(Count(HazardSounds(s[3]), Sound(SoundBlast, 10, 6)), 1);
   EXPECT_EQ(RecordAt(s[3], "explosion", 10, 5)["phase"], PhaseBlast);
-  EXPECT_EQ(Occurrences(HazardSounds(s[4]), "14 10 5"), 1);
+  EXPECT_EQ(Count(HazardSounds(s[4]), Sound(SoundBlast, 10, 5)), 1);
 }
 
 // A purple mutant under a bomb holds it up; once it has walked away the bomb

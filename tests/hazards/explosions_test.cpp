@@ -3,9 +3,8 @@
 // update, the full pool, and blasts that meet objects leaving their cells.
 #include <cstdlib>
 
-#include "hazards/hazards_support.h"
+#include "support/test_support.h"
 
-using namespace hz;
 
 namespace {
 
@@ -20,12 +19,12 @@ std::vector<std::string> PlayTicks(const std::vector<Cell>& cells, int ticks, co
   return Sections(r.out);
 }
 
-// The decision ticks (1-based) whose sounds hold "14 x y".
+// The decision ticks (1-based) whose sounds hold a blast at (x, y).
 std::vector<int> BlastTicks(const std::vector<std::string>& sections, int x, int y) {
-  const std::string blast = "14 " + std::to_string(x) + " " + std::to_string(y);
+  const std::string blast = Sound(SoundBlast, x, y);
   std::vector<int> ticks;
   for (size_t i = 0; i < sections.size(); ++i)
-    for (int n = Occurrences(HazardSounds(sections[i]), blast); n > 0; --n) ticks.push_back(static_cast<int>(i) + 1);
+    for (int n = Count(HazardSounds(sections[i]), blast); n > 0; --n) ticks.push_back(static_cast<int>(i) + 1);
   return ticks;
 }
 
@@ -78,11 +77,11 @@ TEST(ExplosionBlast, NeighbourCodeDecides) {
 // (neither appears in a level around a live explosion, so the blast is set
 // off directly here).
 TEST(ExplosionBlast, CodesABlastLeavesAlone) {
-  FreshBoard();
+  FreshGame();
   Put({{9, 10, CellHardWall}, {11, 10, CellStoneAny}, {10, 11, CellUnused}});
   gExplosions.StartExplosion(10, 10, PhaseBlast);
   gBoard.UpdateExplosions();
-  EXPECT_EQ(TakeSounds(), std::vector<std::string>{"14 10 10"});
+  EXPECT_EQ(TakeSounds(), Sound(SoundBlast, 10, 10));
   EXPECT_EQ(gBoard.GetCell(9, 10), CellHardWall);
   EXPECT_EQ(gBoard.GetCell(11, 10), CellStoneAny);
   EXPECT_EQ(gBoard.GetCell(10, 11), CellUnused);
@@ -116,7 +115,7 @@ TEST(ExplosionLifecycle, FullExplosionInOpenEarth) {
   ASSERT_EQ(e.size(), 1u) << s[1];
   EXPECT_EQ(e[0]["phase"], PhaseBlast);
   EXPECT_EQ(e[0]["fresh"], 0);
-  EXPECT_EQ(HazardSounds(s[1]), std::vector<std::string>{});
+  EXPECT_EQ(HazardSounds(s[1]), std::string());
   EXPECT_EQ(CellIn(s[1], 9, 10), CellEarth);
 
   e = Records(s[2], "explosion");  // tick 2: the blast, in direction order
@@ -128,7 +127,7 @@ TEST(ExplosionLifecycle, FullExplosionInOpenEarth) {
     EXPECT_EQ(e[i + 1]["x"], 10 + kAround[i][0]) << "direction " << i;
     EXPECT_EQ(e[i + 1]["y"], 10 + kAround[i][1]) << "direction " << i;
   }
-  EXPECT_EQ(HazardSounds(s[2]), std::vector<std::string>{"14 10 10"});
+  EXPECT_EQ(HazardSounds(s[2]), Sound(SoundBlast, 10, 10));
 
   const struct {
     int phase, cell;
@@ -265,7 +264,7 @@ TEST(ExplosionNeighbours, BurningExplosionIsRestarted) {
 // started during pass 2 in a slot before the one being processed waits for
 // the next update; those in later slots advance at once.
 TEST(ExplosionPasses, StartedInPassTwo) {
-  FreshBoard();
+  FreshGame();
   gExplosions.StartExplosion(2, 2, PhaseBurningDown);  // slot 0, to be freed in pass 1
   gBoard.UpdateExplosions();
   ASSERT_EQ(gExplosions.explosions[0].phase, PhaseDying);
@@ -275,7 +274,7 @@ TEST(ExplosionPasses, StartedInPassTwo) {
   ASSERT_TRUE(gExplosions.explosions[1].inUse);
   TakeSounds();
   gBoard.UpdateExplosions();
-  EXPECT_EQ(TakeSounds(), std::vector<std::string>{"14 10 10"});
+  EXPECT_EQ(TakeSounds(), Sound(SoundBlast, 10, 10));
   const Explosion& left = gExplosions.explosions[0];  // the first neighbour took the freed slot 0
   ASSERT_TRUE(left.inUse);
   EXPECT_EQ(left.cellX, 9);
@@ -296,7 +295,7 @@ TEST(ExplosionPasses, StartedInPassTwo) {
 
 // A cell never carries two explosions; the lookups go by slot order.
 TEST(ExplosionPool, OneExplosionPerCell) {
-  FreshBoard();
+  FreshGame();
   EXPECT_EQ(gExplosions.ExplosionPhaseAt(5, 5), PhaseBurningDown);  // none there
   gExplosions.StopExplosionAt(5, 5);                              // none there: nothing happens
   EXPECT_EQ(gBoard.GetCell(5, 5), CellEarth);
@@ -318,7 +317,7 @@ TEST(ExplosionPool, OneExplosionPerCell) {
 // one's cell keeps code 12 with nothing behind it (phase 3 is reported) until
 // a blast reaches it, starts a short explosion there and it ends empty.
 TEST(ExplosionPool, FullPoolOrphansTheCellOfSlotZero) {
-  FreshBoard();
+  FreshGame();
   gExplosions.StartExplosion(2, 2, PhaseLit);  // slot 0
   std::vector<std::pair<int, int>> fillers;
   for (int y = 5; y <= 24 && fillers.size() < 339; ++y)
@@ -379,8 +378,8 @@ TEST(ExplosionBlast, LastMutantKilledWinsTheLevel) {
   EXPECT_EQ(Field(s[1], "game", "won"), 1);
   EXPECT_EQ(Field(s[1], "game", "banner"), BannerEnemiesDestroyed);
   EXPECT_EQ(Field(s[1], "purple", "count"), 0);
-  EXPECT_EQ(Occurrences(HazardSounds(s[1]), "14 0 0"), 1);
-  EXPECT_EQ(Occurrences(HazardSounds(s[1]), "14 10 10"), 1);
+  EXPECT_EQ(Count(HazardSounds(s[1]), Sound(SoundBlast, 0, 0)), 1);
+  EXPECT_EQ(Count(HazardSounds(s[1]), Sound(SoundBlast, 10, 10)), 1);
 }
 
 // A stone that started to fall keeps its code in its start cell until the
@@ -404,7 +403,7 @@ TEST(DeferredWrites, BlastMeetsAnObjectLeavingItsCell) {
     ASSERT_EQ(Records(s[0], kind).size(), 1u) << kind << ": only A starts at tick 1\n" << s[0];
     EXPECT_EQ(Records(s[0], kind)[0]["y"], 6);
 
-    EXPECT_EQ(Occurrences(HazardSounds(s[1]), "14 11 4"), 1) << kind;
+    EXPECT_EQ(Count(HazardSounds(s[1]), Sound(SoundBlast, 11, 4)), 1) << kind;
     EXPECT_EQ(RecordAt(s[1], kind, 10, 5)["dir"], DirDown) << kind << "\n" << s[1];
     EXPECT_EQ(CellIn(s[1], 10, 5), CellEmpty) << kind;
     const Rec e = RecordAt(s[1], "explosion", 10, 5);

@@ -1,8 +1,7 @@
 // Resting stones: when they fall, when they roll and which way, the order in
 // which the board is scanned, and what a stone does to what it lands on.
-#include "hazards/hazards_support.h"
+#include "support/test_support.h"
 
-using namespace hz;
 
 namespace {
 
@@ -51,7 +50,7 @@ TEST(StoneScan, CodeBelowDecides) {
       {CellStone0, RollsRight},    {CellStone1, RollsRight},   {CellStone2, RollsRight},   {CellStone3, RollsRight},
   };
   for (const Case& c : cases) {
-    FreshBoard();
+    FreshGame();
     Put({{10, 10, CellStone1}, {10, 11, c.below}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
          {11, 11, CellEmpty}});
     gBoard.ScanStones();
@@ -75,7 +74,7 @@ TEST(StoneScan, CodeBelowDecides) {
 // entering that cell.
 TEST(StoneScan, FallsEvenWhenSomethingEntersTheCellBelow) {
   for (bool stone : {true, false}) {
-    FreshBoard();
+    FreshGame();
     Put({{10, 10, CellStone0}, {10, 11, CellEmpty}, {11, 11, CellEmpty}});
     if (stone)
       gStones.StartStone(11, 11, DirLeft, 0);
@@ -127,7 +126,7 @@ TEST(StoneScan, RollChoices) {
       {"stone falling past", {{14, 9, CellEmpty}}, {{true, 14, 9, DirDown}}, RollsRight},
   };
   for (const Case& c : cases) {
-    FreshBoard();
+    FreshGame();
     Put({{10, 10, CellStone3}, {10, 11, CellHardWall}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
          {11, 11, CellEmpty}});
     for (const Cell& cell : c.cells) gBoard.SetCell(cell.x, cell.y, static_cast<CellCode>(cell.code));
@@ -150,7 +149,7 @@ TEST(StoneLanding, SidewaysArrivalOnlyTakesItsCell) {
                              CellHardWall, CellEmpty};
   for (int dir : {DirLeft, DirRight}) {
     for (CellCode u : unders) {
-      FreshBoard();
+      FreshGame();
       const int nx = 10 + kDx[dir];
       Put({{10, 5, CellEmpty}, {nx, 5, CellEmpty}, {nx, 6, u}});
       gGame.lives = 5;
@@ -159,7 +158,7 @@ TEST(StoneLanding, SidewaysArrivalOnlyTakesItsCell) {
       EXPECT_EQ(gBoard.GetCell(nx, 5), CellStone2) << "dir " << dir << " over " << int(u);
       EXPECT_EQ(gBoard.GetCell(nx, 6), u) << "dir " << dir << " over " << int(u);
       EXPECT_EQ(LiveExplosions(), 0) << "dir " << dir << " over " << int(u);
-      EXPECT_EQ(TakeSounds(), std::vector<std::string>{}) << "dir " << dir << " over " << int(u);
+      EXPECT_EQ(TakeSounds(), std::string()) << "dir " << dir << " over " << int(u);
       EXPECT_EQ(StonesInFlight(), 0);
     }
   }
@@ -169,31 +168,31 @@ TEST(StoneLanding, SidewaysArrivalOnlyTakesItsCell) {
 TEST(StoneLanding, FallActsOnWhatLiesUnder) {
   struct Case {
     CellCode under;
-    std::vector<std::string> sounds;
+    std::string sounds;
     bool explosionUnder;
   } cases[] = {
-      {CellTank, {"10 10 6", "99 0 0"}, true},
-      {CellYellowMutant, {}, true},
-      {CellPurpleMutant, {}, true},
-      {CellHardWall, {"12 10 6"}, false},
-      {CellBrickWall, {"12 10 6"}, false},
-      {CellStone0, {"12 10 6"}, false},
-      {CellStone1, {"12 10 6"}, false},
-      {CellStone2, {"12 10 6"}, false},
-      {CellStone3, {"12 10 6"}, false},
-      {CellEarth, {"11 10 6"}, false},
-      {CellMushroom, {"11 10 6"}, false},
-      {CellBomb, {"12 10 6"}, true},
-      {CellBombBox, {"12 10 6"}, true},
-      {CellFuelBarrel, {"12 10 6"}, true},
-      {CellExtraTank, {"12 10 6"}, true},
-      {CellEmpty, {}, false},
-      {CellStoneAny, {}, false},
-      {CellExplosion, {}, false},
-      {CellUnused, {}, false},
+      {.under = CellTank, .sounds = Sound(SoundStoneOnTank, 10, 6) + Sound(SoundStopLoops, 0, 0), .explosionUnder = true},
+      {.under = CellYellowMutant, .sounds = "", .explosionUnder = true},
+      {.under = CellPurpleMutant, .sounds = "", .explosionUnder = true},
+      {.under = CellHardWall, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = false},
+      {.under = CellBrickWall, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = false},
+      {.under = CellStone0, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = false},
+      {.under = CellStone1, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = false},
+      {.under = CellStone2, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = false},
+      {.under = CellStone3, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = false},
+      {.under = CellEarth, .sounds = Sound(SoundStoneOnSoft, 10, 6), .explosionUnder = false},
+      {.under = CellMushroom, .sounds = Sound(SoundStoneOnSoft, 10, 6), .explosionUnder = false},
+      {.under = CellBomb, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = true},
+      {.under = CellBombBox, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = true},
+      {.under = CellFuelBarrel, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = true},
+      {.under = CellExtraTank, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = true},
+      {.under = CellEmpty, .sounds = "", .explosionUnder = false},
+      {.under = CellStoneAny, .sounds = "", .explosionUnder = false},
+      {.under = CellExplosion, .sounds = "", .explosionUnder = false},
+      {.under = CellUnused, .sounds = "", .explosionUnder = false},
   };
   for (const Case& c : cases) {
-    FreshBoard();
+    FreshGame();
     Put({{10, 5, CellEmpty}, {10, 6, CellEmpty}, {10, 7, c.under}, {20, 20, CellPurpleMutant}});
     gPurpleMutants.Spawn(20, 20);  // keeps the level going after a kill
     if (c.under == CellYellowMutant) gYellowMutants.Spawn(10, 7);
@@ -327,10 +326,10 @@ TEST(StoneLanding, SilentUntilItLands) {
   const std::vector<std::string> s = Sections(r.out);
   ASSERT_EQ(s.size(), 5u);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(CellIn(s[i], 10, 5 + i), CellStone0) << "step " << i;
-  EXPECT_EQ(HazardSounds(s[0] + s[1] + s[2]), std::vector<std::string>{});
-  EXPECT_EQ(HazardSounds(s[3]), std::vector<std::string>{"11 10 8"});  // on earth at (10, 9)
+  EXPECT_EQ(HazardSounds(s[0] + s[1] + s[2]), std::string());
+  EXPECT_EQ(HazardSounds(s[3]), Sound(SoundStoneOnSoft, 10, 8));  // on earth at (10, 9)
   EXPECT_EQ(CellIn(s[4], 10, 9), CellEarth);  // and there it stays
-  EXPECT_EQ(HazardSounds(s[4]), std::vector<std::string>{});
+  EXPECT_EQ(HazardSounds(s[4]), std::string());
 }
 
 // A stone resting on the tank stays put tick after tick; one that falls onto
@@ -352,7 +351,7 @@ TEST(StoneOnTank, RestsOnItButCrushesItWhenFalling) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> s = Sections(r.out);
   ASSERT_EQ(s.size(), 4u);
-  EXPECT_EQ(HazardSounds(s[1]), std::vector<std::string>{"10 10 6"});
+  EXPECT_EQ(HazardSounds(s[1]), Sound(SoundStoneOnTank, 10, 6));
   EXPECT_EQ(Field(s[1], "tank", "alive"), 0);
   EXPECT_EQ(Field(s[1], "game", "lives"), 4);
   EXPECT_EQ(Field(s[1], "game", "banner"), BannerDroidTerminated);
@@ -363,7 +362,7 @@ TEST(StoneOnTank, RestsOnItButCrushesItWhenFalling) {
   EXPECT_EQ(CellIn(s[2], 10, 6), CellStone0);
   EXPECT_TRUE(Records(s[2], "stone").empty());
   // Tick 3: the blast turns the stone's cell into a short explosion.
-  EXPECT_EQ(Occurrences(HazardSounds(s[3]), "14 10 7"), 1);
+  EXPECT_EQ(Count(HazardSounds(s[3]), Sound(SoundBlast, 10, 7)), 1);
   EXPECT_EQ(CellIn(s[3], 10, 6), CellExplosion);
   EXPECT_EQ(RecordAt(s[3], "explosion", 10, 6)["phase"], PhaseBurning);
 }
@@ -383,7 +382,7 @@ TEST(StoneLanding, FallOntoMutantKillsIt) {
     EXPECT_EQ(RecordAt(s, "explosion", 10, 7)["fresh"], 1) << what;
     EXPECT_EQ(CellIn(s, 10, 7), CellExplosion) << what;
     EXPECT_EQ(CellIn(s, 10, 6), CellStone1) << what;
-    EXPECT_EQ(HazardSounds(s), std::vector<std::string>{}) << what;
+    EXPECT_EQ(HazardSounds(s), std::string()) << what;
   }
 }
 
@@ -395,7 +394,7 @@ TEST(StoneLanding, OnlyAFallSetsOffABomb) {
                                "step\nshow pools\nshow sounds\n" + ShowCell(10, 6));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string s = Sections(r.out)[1];
-    EXPECT_EQ(HazardSounds(s), std::vector<std::string>{"12 10 5"});
+    EXPECT_EQ(HazardSounds(s), Sound(SoundStoneOnHard, 10, 5));
     EXPECT_EQ(RecordAt(s, "explosion", 10, 6)["phase"], PhaseLit);
     EXPECT_EQ(CellIn(s, 10, 6), CellExplosion);
   }
@@ -415,7 +414,7 @@ TEST(StoneLanding, OnlyAFallSetsOffABomb) {
   EXPECT_EQ(CellIn(s[1], 10, 5), CellStone2);
   EXPECT_EQ(CellIn(s[1], 10, 6), CellBomb);
   EXPECT_TRUE(Records(s[1], "explosion").empty()) << s[1];
-  EXPECT_EQ(HazardSounds(s[1]), std::vector<std::string>{});
+  EXPECT_EQ(HazardSounds(s[1]), std::string());
   // Later on it stays where it is (the tank on its left, earth on its right).
   EXPECT_EQ(CellIn(s[2], 10, 5), CellStone2);
   EXPECT_EQ(CellIn(s[2], 10, 6), CellBomb);

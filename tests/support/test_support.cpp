@@ -1,12 +1,67 @@
 #include "support/test_support.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "app/globals.h"
 #include "app/messages.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "sim.h"
+
+namespace {
+// A board of `fill` inside the border, with the cells on it (later ones win).
+void FramedRows(int fill, const std::vector<Cell>& cells, int grid[26][26]) {
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 26; ++x) grid[y][x] = OnBorder(x, y) ? CellHardWall : fill;
+  for (const Cell& c : cells) grid[c.y][c.x] = c.code;
+}
+
+std::string ScriptOf(int level, const int grid[26][26]) {
+  std::string s = "board " + std::to_string(level) + "\n";
+  for (int y = 0; y < 26; ++y) {
+    for (int x = 0; x < 26; ++x) s += (x ? " " : "") + std::to_string(grid[y][x]);
+    s += "\n";
+  }
+  return s + "end\n";
+}
+}  // namespace
+
+void FreshWorld(CellCode fill) {
+  ResetSimWorld();
+  gBoard.width = Board::kSize;
+  gBoard.height = Board::kSize;
+  for (int x = 0; x < Board::kSize; ++x)
+    for (int y = 0; y < Board::kSize; ++y) gBoard.SetCell(x, y, OnBorder(x, y) ? CellCode{CellHardWall} : fill);
+  headless::DiscardSoundRequests();
+}
+
+void FreshGame(CellCode fill) {
+  FreshWorld(fill);
+  gApp.inGame = true;
+  gGame.lives = 5;
+}
+
+void Put(std::initializer_list<Cell> cells) {
+  for (const Cell& c : cells) gBoard.SetCell(c.x, c.y, static_cast<CellCode>(c.code));
+}
+
+const Explosion* LiveExplosionAt(int x, int y) {
+  for (const Explosion& e : gExplosions.explosions)
+    if (e.inUse && e.cellX == x && e.cellY == y) return &e;
+  return nullptr;
+}
+
+int LiveExplosions() {
+  int n = 0;
+  for (const Explosion& e : gExplosions.explosions) n += e.inUse;
+  return n;
+}
+
+std::string BoardScript(int level, int fill, const std::vector<Cell>& cells) {
+  int grid[26][26];
+  FramedRows(fill, cells, grid);
+  return ScriptOf(level, grid);
+}
 
 SimResult RunSim(const std::string& script) {
   std::istringstream in(script);
@@ -15,17 +70,28 @@ SimResult RunSim(const std::string& script) {
   return SimResult{status, out.str(), err.str()};
 }
 
-std::string BoardScript(int level, int fill, const std::vector<Cell>& cells) {
-  int grid[26][26];
-  for (int y = 0; y < 26; ++y)
-    for (int x = 0; x < 26; ++x) grid[y][x] = (x == 0 || y == 0 || x == 25 || y == 25) ? 3 : fill;
-  for (const Cell& c : cells) grid[c.y][c.x] = c.code;
-  std::string s = "board " + std::to_string(level) + "\n";
-  for (int y = 0; y < 26; ++y) {
-    for (int x = 0; x < 26; ++x) s += (x ? " " : "") + std::to_string(grid[y][x]);
-    s += "\n";
-  }
-  return s + "end\n";
+std::string Begin(int level, int fill, const std::vector<Cell>& cells, const std::string& startKey) {
+  return BoardScript(level, fill, cells) + "start " + std::to_string(level) + "\nframe 20 26\nshow sounds\n" + kMark +
+         startKey + "\nframe 20\n";
+}
+
+std::string Play(const std::string& script) {
+  SimResult r = RunSim(script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const size_t at = r.out.find(kMarkLine);
+  EXPECT_NE(at, std::string::npos) << "no mark in:\n" << r.out;
+  if (at == std::string::npos) return r.out;
+  return r.out.substr(at + std::strlen(kMarkLine));
+}
+
+std::string Level(const std::vector<Cell>& cells, bool spare, int fill) {
+  bool hasTank = false;
+  for (const Cell& c : cells) hasTank |= c.code == CellTank;
+  std::vector<Cell> all;
+  if (!hasTank) all.push_back(kTank);
+  if (spare) all.insert(all.end(), {kSpare, kSpareWallA, kSpareWallB});
+  all.insert(all.end(), cells.begin(), cells.end());
+  return BoardScript(2, fill, all);
 }
 
 int MenuClicks() {
@@ -84,3 +150,139 @@ std::string Sound(SoundEvent event, int x, int y) {
 }
 
 std::string SoundPrefix(SoundEvent event) { return "sound " + std::to_string(static_cast<int>(event)) + " "; }
+
+std::string TakeSounds() {
+  static headless::SoundRequest requests[4096];
+  const size_t n = headless::TakeSoundRequests(requests, 4096);
+  std::string got;
+  for (size_t i = 0; i < n; ++i) got += Sound(static_cast<SoundEvent>(requests[i].event), requests[i].x, requests[i].y);
+  return got;
+}
+
+std::string HazardSounds(const std::string& text) {
+  std::string out;
+  for (const std::string& line : Lines(text)) {
+    std::istringstream words(line);
+    std::string k;
+    int e, x, y;
+    if (!(words >> k >> e >> x >> y) || k != "sound") continue;
+    if (e == SoundStoneOnTank || e == SoundStoneOnSoft || e == SoundStoneOnHard || e == SoundBlast)
+      out += Sound(static_cast<SoundEvent>(e), x, y);
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::string AfterMark(const std::string& out) {
+  const size_t at = out.find(kMarkLine);
+  EXPECT_NE(at, std::string::npos) << "no mark in:\n" << out;
+  return at == std::string::npos ? out : out.substr(at + std::strlen(kMarkLine));
+}
+
+std::vector<std::string> Sections(const std::string& out) {
+  std::vector<std::string> parts(1);
+  for (const std::string& line : Lines(out)) {
+    if (line + "\n" == kMarkLine)
+      parts.emplace_back();
+    else
+      parts.back() += line + "\n";
+  }
+  return parts;
+}
+
+std::string Only(const std::string& out, const std::string& prefix) {
+  std::string got;
+  for (const std::string& line : Lines(out))
+    if (line.rfind(prefix, 0) == 0) got += line + "\n";
+  return got;
+}
+
+std::vector<std::string> LinesOf(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (const std::string& line : Lines(out))
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+int Field(const std::string& line, const std::string& key) {
+  const std::string tag = " " + key + "=";
+  const size_t at = line.find(tag);
+  if (at == std::string::npos) return -99999;
+  return std::stoi(line.substr(at + tag.size()));
+}
+
+int Field(const std::string& text, const std::string& prefix, const std::string& key) {
+  int value = -99999;
+  for (const std::string& line : Lines(text)) {
+    if (line.rfind(prefix + " ", 0) != 0) continue;
+    const int v = Field(line, key);
+    if (v != -99999) value = v;
+  }
+  return value;
+}
+
+int CellIn(const std::string& text, int x, int y) {
+  const std::string prefix = "cell " + std::to_string(x) + " " + std::to_string(y) + " ";
+  for (const std::string& line : Lines(text))
+    if (line.rfind(prefix, 0) == 0) return std::stoi(line.substr(prefix.size()));
+  return -1;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string Join(const std::vector<std::string>& list) {
+  std::string s;
+  for (const std::string& item : list) s += (s.empty() ? "" : ", ") + item;
+  return "[" + s + "]";
+}
+
+std::vector<Rec> Records(const std::string& text, const std::string& kind) {
+  std::vector<Rec> out;
+  for (const std::string& line : Lines(text)) {
+    std::istringstream words(line);
+    std::string k, word;
+    words >> k;
+    if (k != kind) continue;
+    Rec r;
+    if (!(words >> r.index)) continue;  // a header line such as "yellow count=1"
+    while (words >> word) {
+      const size_t eq = word.find('=');
+      if (eq != std::string::npos) r.f[word.substr(0, eq)] = std::stoi(word.substr(eq + 1));
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+Rec RecordAt(const std::string& text, const std::string& kind, int x, int y) {
+  for (const Rec& r : Records(text, kind))
+    if (r["x"] == x && r["y"] == y) return r;
+  return Rec{};
+}
+
+std::string ShowCell(int x, int y) { return "show cell " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+
+std::string CellLine(int x, int y, int code) {
+  return "cell " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(code) + "\n";
+}
+
+std::string TankLine(int alive, int x, int y, int dir, int moving, int fuel, int bombs) {
+  return "tank alive=" + std::to_string(alive) + " x=" + std::to_string(x) + " y=" + std::to_string(y) +
+         " ox=0 oy=0 dir=" + std::to_string(dir) + " moving=" + std::to_string(moving) +
+         " fuel=" + std::to_string(fuel) + " bombs=" + std::to_string(bombs) + "\n";
+}
+
+std::string MutantLine(const char* species, int index, int x, int y, int dir, int moving) {
+  return std::string(species) + " " + std::to_string(index) + " x=" + std::to_string(x) + " y=" + std::to_string(y) +
+         " ox=0 oy=0 dir=" + std::to_string(dir) + " moving=" + std::to_string(moving) + "\n";
+}
