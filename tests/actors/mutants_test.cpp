@@ -67,7 +67,7 @@ TEST(PurpleMutant, TurnsUntilItFacesAnEmptyCellThenGoes) {
 }
 
 TEST(Mutants, ABombThatJustStartedToFallIsNeitherPassedNorTurnedFrom) {
-  for (int species : {1, 2}) {
+  for (int species : {CellYellowMutant, CellPurpleMutant}) {
     // The bomb ahead at (9, 10) has nothing under it: it leaves code 7 behind
     // until the cell writes land.
     const std::string out = Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, species}, {9, 10, 8}, {9, 11, 6}, kKeeper}) +
@@ -94,7 +94,7 @@ TEST(Mutants, WaitForWhateverIsEnteringTheCellAhead) {
       {"a bomb falling in", {{3, 3, 0}, {9, 9, 8}}, "tap SPACE", 0},
       {"the tank driving in", {{8, 10, 0}}, "key RIGHT", 0},
   };
-  for (int species : {1, 2}) {
+  for (int species : {CellYellowMutant, CellPurpleMutant}) {
     for (const Case& c : cases) {
       const std::string out =
           Play(Begin(kLevel, 5, With(c.cells, {{10, 10, species}, {9, 10, 6}, kKeeper}), c.startKey) + "show pools\n");
@@ -248,7 +248,7 @@ TEST(Mutants, TankContactInBothOrders) {
 // contested cell is (10, 10); the board around it is earth.
 TEST(MutantsDirect, TheLowerIndexDecidesFirstAndHigherOnesCarryLastStepsFlag) {
   struct Mover {
-    int species;  // 1 yellow, 2 purple
+    int species;  // CellYellowMutant or CellPurpleMutant
     int index;
     int x, y, dir;
     bool moving;  // the flag left from the step just finished
@@ -256,39 +256,71 @@ TEST(MutantsDirect, TheLowerIndexDecidesFirstAndHigherOnesCarryLastStepsFlag) {
     int wantDir;
     bool wantMoving;
   };
+  // clang-format off: one mover to a line
   struct Case {
     const char* name;
     std::vector<Mover> movers;
     std::vector<Cell> cells;
   } cases[] = {
       {"two standing purples: the lower index goes",
-       {{2, 0, 11, 10, 0, false, false, 0, true}, {2, 1, 10, 11, 1, false, false, 1, false}}, {}},
+       {
+        {.species = CellPurpleMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
+        {.species = CellPurpleMutant, .index = 1, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {}},
       {"two standing purples, the other way round",
-       {{2, 0, 10, 11, 1, false, false, 1, true}, {2, 1, 11, 10, 0, false, false, 0, false}}, {}},
+       {
+        {.species = CellPurpleMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = true},
+        {.species = CellPurpleMutant, .index = 1, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false}},
+       {}},
       {"purple 3 waits for purple 7, which moved that way in the last step",
-       {{2, 3, 11, 10, 0, false, false, 0, false}, {2, 7, 10, 11, 1, true, false, 1, true}}, {}},
+       {
+        {.species = CellPurpleMutant, .index = 3, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false},
+        {.species = CellPurpleMutant, .index = 7, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirUp, .wantMoving = true}},
+       {}},
       {"purple 7 stood still: purple 3 goes, 7 waits",
-       {{2, 3, 11, 10, 0, false, false, 0, true}, {2, 7, 10, 11, 1, false, false, 1, false}}, {}},
+       {
+        {.species = CellPurpleMutant, .index = 3, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
+        {.species = CellPurpleMutant, .index = 7, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {}},
       {"a freed slot's stale flag blocks nobody",
-       {{2, 3, 11, 10, 0, false, false, 0, true}, {2, 5, 10, 11, 1, true, true, 1, false}}, {}},
+       {
+        {.species = CellPurpleMutant, .index = 3, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
+        {.species = CellPurpleMutant, .index = 5, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = true, .wantDir = DirUp, .wantMoving = false}},
+       {}},
       {"two standing yellows: the lower index goes",
-       {{1, 0, 11, 10, 0, false, false, 0, true}, {1, 1, 10, 11, 1, false, false, 1, false}}, {}},
+       {
+        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
+        {.species = CellYellowMutant, .index = 1, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {}},
       {"yellow 0 waits for yellow 1, which moved that way in the last step",
-       {{1, 0, 11, 10, 0, false, false, 0, false}, {1, 1, 10, 11, 1, true, false, 1, true}}, {}},
+       {
+        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false},
+        {.species = CellYellowMutant, .index = 1, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirUp, .wantMoving = true}},
+       {}},
       {"a yellow waits for a purple that moved that way; the purple then goes",
-       {{1, 0, 11, 10, 0, false, false, 0, false}, {2, 0, 10, 11, 1, true, false, 1, true}}, {}},
+       {
+        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false},
+        {.species = CellPurpleMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirUp, .wantMoving = true}},
+       {}},
       {"a standing purple waits for the yellow that has just decided",
-       {{1, 0, 11, 10, 0, false, false, 0, true}, {2, 0, 10, 11, 1, false, false, 1, false}}, {}},
+       {
+        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
+        {.species = CellPurpleMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {}},
       // The yellow heading up into (10, 10) last step now finds (9, 11) free on its left.
       {"a purple goes when the yellow it would meet has turned away",
-       {{2, 0, 11, 10, 0, false, false, 0, true}, {1, 0, 10, 11, 1, true, false, 0, true}}, {{9, 11, 6}}},
+       {
+        {.species = CellPurpleMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
+        {.species = CellYellowMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirLeft, .wantMoving = true}},
+       {{9, 11, 6}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     FreshWorld();
     gBoard.SetCell(10, 10, CellEmpty);
     for (const Cell& cell : c.cells) gBoard.SetCell(cell.x, cell.y, cell.code);
     // Fill the slots below the highest one used with mutants walled in far away.
-    for (int species : {1, 2}) {
+    for (int species : {CellYellowMutant, CellPurpleMutant}) {
       int highest = -1;
       for (const Mover& m : c.movers)
         if (m.species == species && m.index > highest) highest = m.index;
@@ -296,15 +328,15 @@ TEST(MutantsDirect, TheLowerIndexDecidesFirstAndHigherOnesCarryLastStepsFlag) {
         int x = 2 + 2 * i, y = 20 + 2 * species;
         for (const Mover& m : c.movers)
           if (m.species == species && m.index == i) x = m.x, y = m.y;
-        gBoard.SetCell(x, y, species == 1 ? CellYellowMutant : CellPurpleMutant);
-        if (species == 1)
+        gBoard.SetCell(x, y, static_cast<CellCode>(species));
+        if (species == CellYellowMutant)
           gYellowMutants.Spawn(x, y);
         else
           gPurpleMutants.Spawn(x, y);
       }
     }
     for (const Mover& m : c.movers) {
-      Mutant& mu = m.species == 1 ? static_cast<Mutant&>(gYellowMutants.mutants[m.index])
+      Mutant& mu = m.species == CellYellowMutant ? static_cast<Mutant&>(gYellowMutants.mutants[m.index])
                                   : static_cast<Mutant&>(gPurpleMutants.mutants[m.index]);
       mu.direction = m.dir;
       mu.moving = m.moving;
@@ -317,7 +349,7 @@ TEST(MutantsDirect, TheLowerIndexDecidesFirstAndHigherOnesCarryLastStepsFlag) {
     gPurpleMutants.Think();
     for (const Mover& m : c.movers) {
       if (m.freed) continue;
-      const Mutant& mu = m.species == 1 ? static_cast<const Mutant&>(gYellowMutants.mutants[m.index])
+      const Mutant& mu = m.species == CellYellowMutant ? static_cast<const Mutant&>(gYellowMutants.mutants[m.index])
                                         : static_cast<const Mutant&>(gPurpleMutants.mutants[m.index]);
       const std::string who = std::string(c.name) + ": " + SpeciesName(m.species) + " " + std::to_string(m.index);
       EXPECT_EQ(mu.direction, m.wantDir) << who;
