@@ -1,5 +1,7 @@
 // What lies where on the five sheets. Rectangles are (left, top, right,
-// bottom) in sheet pixels, right and bottom exclusive.
+// bottom) in sheet pixels, right and bottom exclusive. The art tools have the
+// same layout in tools/art/layout.py; tools/art/check_layout.py (a test) holds
+// the two together.
 #pragma once
 
 #include <cstdint>
