@@ -3,6 +3,7 @@
 #include "game/world.h"
 #include "gfx/board_draw.h"
 #include "gfx/display.h"
+#include "gfx/fps.h"
 #include "ui/status_panel.h"
 
 void DrawPlayScreen(int32_t stepProgress) {
@@ -10,4 +11,11 @@ void DrawPlayScreen(int32_t stepProgress) {
   gStatusPanel.Draw();
   DrawNote();
   PresentFrame();
+}
+
+void DrawGameFrame(int32_t lead) {
+  NudgeMovers(lead, true);
+  DrawPlayScreen(gFrame.stepProgress + lead);
+  NudgeMovers(-lead, true);
+  CountFps();
 }
