@@ -1,6 +1,6 @@
 // The app's long-lived objects, beside the world's (game/world.h): the
 // display, the menu and its pointer, the status panel, the settings, the sound
-// bank and the frame counter. Each is listed once, in the table below, which
+// bank, the frame counter, the key bindings and the screen note. Each is listed once, in the table below, which
 // declares, defines and resets them; the floors below also declare the ones
 // they use beside their types, so that they never include this file.
 #pragma once
@@ -12,6 +12,7 @@
 #include "game/world.h"
 #include "gfx/display.h"
 #include "gfx/fps.h"
+#include "gfx/screen_note.h"
 #include "gfx/skin.h"
 #include "settings/settings.h"
 #include "sound/sound_bank.h"
@@ -31,7 +32,8 @@
   X(bool, gWindowed, {false})              \
   X(TileSourceTable, gTileSource, {})      \
   X(int32_t, gCurrentSkin, {1})                \
-  X(KeyBindings, gKeyBindings, {DefaultKeyBindings()})
+  X(KeyBindings, gKeyBindings, {DefaultKeyBindings()}) \
+  X(ScreenNote, gNote, {})
 
 #define GRAVELORN_DECLARE_OBJECT(Type, name, init) extern Type name;
 GRAVELORN_APP_OBJECTS(GRAVELORN_DECLARE_OBJECT)

@@ -1,8 +1,8 @@
 #include "app/key_bindings.h"
 
-#include "app/key_map.h"
+#include "platform/key_map.h"
 #include "app/key_names.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 
 namespace {
 struct DefaultKey {

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "app/key_map.h"
-#include "app/messages.h"
+#include "platform/key_map.h"
+#include "platform/messages.h"
 
 namespace {
 struct NamedKey {

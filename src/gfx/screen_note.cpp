@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/globals.h"
+#include "game/world.h"
 #include "gfx/display.h"
-
-ScreenNote gNote;
 
 namespace {
 // Five by seven letters, drawn three times their size with a dark outline.

@@ -4,6 +4,7 @@
 #include "gfx/board_draw.h"
 #include "gfx/display.h"
 #include "gfx/fps.h"
+#include "gfx/screen_note.h"
 #include "ui/status_panel.h"
 
 void DrawPlayScreen(int32_t stepProgress) {

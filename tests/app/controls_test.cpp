@@ -10,7 +10,7 @@
 
 #include "app/entry.h"
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "gfx/screen_note.h"
 #include "gfx/synthetic_sheets.h"
 #include "platform/headless/headless.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/key_map.h"
-#include "app/messages.h"
+#include "platform/key_map.h"
+#include "platform/messages.h"
 #include "platform/headless/headless.h"
 #include "sim.h"
 

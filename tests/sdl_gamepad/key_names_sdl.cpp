@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/key_map.h"
+#include "platform/key_map.h"
 #include "app/key_names.h"
 
 namespace {

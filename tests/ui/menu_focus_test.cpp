@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "gfx/synthetic_sheets.h"
 #include "platform/controls.h"
 #include "platform/headless/headless.h"

@@ -1,6 +1,6 @@
 // Alt+Enter and F11: full screen and a window in turn, at any time, in play,
 // in the menu and in a dialog. The game hears of it to keep the choice.
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdl {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "platform/controls.h"
 
 namespace sdl {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/messages.h"
+#include "platform/messages.h"
 
 namespace sdl {
 
