@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "platform/headless/headless.h"
 #include "sim.h"
 

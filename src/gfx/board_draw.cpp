@@ -1,6 +1,7 @@
 #include "gfx/board_draw.h"
 
 #include "game/world.h"
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/screen_note.h"
 #include "sound/sound_bank.h"

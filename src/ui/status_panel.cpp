@@ -1,6 +1,7 @@
 #include "ui/status_panel.h"
 
 #include "game/world.h"
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "ui/main_menu.h"
 

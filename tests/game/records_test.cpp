@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "board/level_format.h"
 #include "game/random.h"
 #include "platform/headless/headless.h"

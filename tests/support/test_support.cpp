@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/globals.h"
-#include "app/messages.h"
+#include "platform/messages.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
