@@ -94,9 +94,9 @@ TEST_F(Program, TheLettersReachTheDisplay) {
   EXPECT_EQ(headless::Trace().find("mode"), std::string::npos);  // a window never changes the screen's mode
 }
 
-TEST_F(Program, AWindowThatCannotBeMadeEndsTheProgramWithAMessage) {
+TEST_F(Program, AWindowThatCannotBeMadeEndsTheProgramWithAMessageAndAFailure) {
   headless::FailWindowCreation(true);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(headless::LastMessageBox(), "error: Can't Creat Main Window");
   EXPECT_EQ(headless::Trace(), "store-open");
 }

@@ -16,6 +16,8 @@ struct State {
   bool windowed = false;
   bool windowGone = false;
   bool fullscreenSuspended = false;  // left for a dialog; back at the next picture
+  bool coversScreenByItself = false; // full screen without a window manager: a borderless window as large as the screen
+  bool useRenderer = false;          // through an SDL renderer (a GPU, or one the user chose) instead of the window's pixels
   bool pacing = true;                // keep to the display's refresh (off only to measure)
 };
 State& Shared();
@@ -26,6 +28,9 @@ State& Shared();
 void ShowPendingPage();
 // The window was uncovered or resized: show the last page again.
 void ShowLastPageAgain();
+// Waits up to ms for any event, handing what arrives to the game's queue;
+// true when something arrived.
+bool WaitForInput(uint32_t ms);
 // A window position in page pixels, through the scaling.
 void WindowToPage(int32_t wx, int32_t wy, int32_t* px, int32_t* py);
 // The file of the system font that fontconfig picks for a pattern, or "".

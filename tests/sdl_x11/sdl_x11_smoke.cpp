@@ -1,0 +1,346 @@
+// The real game on a private X server (Xvfb), as a player starts and leaves
+// it: full screen covers the whole screen with or without a window manager,
+// Escape in the menu and a close request both end it with the settings
+// saved, and with no display at all it says why and fails at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+
+// Last: Xlib's macros (None, Success, Bool) would clash with the names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+std::string Sibling(const char* name) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  path = path.substr(0, path.find_last_of('/'));  // .../tests
+  return path.substr(0, path.find_last_of('/')) + "/" + name;
+}
+
+bool OnPath(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The environment of the game: ours without any display, plus `extra`.
+std::vector<std::string> GameEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_CONFIG_HOME=", "ASAN_OPTIONS="})
+      if (v.rfind(drop, 0) == 0) goto skip;
+    env.push_back(v);
+  skip:;
+  }
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the system's D-Bus keeps a buffer to the end
+  for (const std::string& v : extra) env.push_back(v);
+  return env;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int stderrFd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (stderrFd >= 0) dup2(stderrFd, 2);
+  std::vector<char*> a, e;
+  for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+  for (const std::string& s : env) e.push_back(const_cast<char*>(s.c_str()));
+  a.push_back(nullptr);
+  e.push_back(nullptr);
+  execve(a[0], a.data(), e.data());
+  _exit(127);
+}
+
+// Waits up to `limit` for the process; false if it is still running.
+bool WaitFor(pid_t pid, int* status, std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    if (waitpid(pid, status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void Stop(pid_t pid) {
+  int status = 0;
+  kill(pid, SIGTERM);
+  if (!WaitFor(pid, &status, std::chrono::milliseconds(3000))) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+}
+
+// Windows come and go while we look (a game may remake its window): a
+// question about one that is gone is answered with nothing, not an exit.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// An X server of our own, and optionally a window manager on it.
+class XServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    server_ = fork();
+    if (server_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-br", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t got = 0;
+    for (ssize_t n; got < static_cast<ssize_t>(sizeof buf) - 1 && (n = read(fds[0], buf + got, 1)) == 1;) {
+      if (buf[got] == '\n') break;
+      ++got;
+    }
+    close(fds[0]);
+    buf[got] = 0;
+    ASSERT_GT(got, 0) << "Xvfb did not start";
+    display_ = std::string(":") + buf;
+    dpy_ = XOpenDisplay(display_.c_str());
+    ASSERT_NE(dpy_, nullptr);
+    XSetErrorHandler(IgnoreXError);
+    configDir_ = "/tmp/gravelorn-x11-XXXXXX";
+    ASSERT_NE(mkdtemp(configDir_.data()), nullptr);
+  }
+
+  void TearDown() override {
+    for (pid_t game : games_)
+      if (waitpid(game, nullptr, WNOHANG) == 0) Stop(game);
+    if (dpy_) XCloseDisplay(dpy_);
+    if (windowManager_ > 0) Stop(windowManager_);
+    if (server_ > 0) Stop(server_);
+    if (!configDir_.empty() && configDir_.find("XXXXXX") == std::string::npos)
+      std::system(("rm -rf '" + configDir_ + "'").c_str());
+  }
+
+  bool StartWindowManager() {
+    if (!OnPath("openbox")) return false;
+    windowManager_ = Spawn({"/bin/sh", "-c", "exec openbox"}, GameEnvironment({"DISPLAY=" + display_}));
+    // The manager has taken the screen once it has marked the root window.
+    const Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (int i = 0; i < 500; ++i) {
+      Atom type;
+      int format;
+      unsigned long count, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                             &after, &data) == Success &&
+          data) {
+        XFree(data);
+        if (count == 1) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  std::string SettingsFile() const { return configDir_ + "/gravelorn/settings.reg"; }
+
+  pid_t StartGame(const char* letters) {
+    games_.push_back(Spawn({Sibling("gravelorn"), letters},
+                           GameEnvironment({"DISPLAY=" + display_, "XDG_CONFIG_HOME=" + configDir_})));
+    return games_.back();
+  }
+
+  // The game's own window (a window manager puts it inside a frame of its own).
+  Window FindGameWindow(Window under, int depth = 0) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy_, under, &root, &parent, &children, &n)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(dpy_, children[i], &name) && name) {
+        if (std::strcmp(name, "Gravelorn") == 0) found = children[i];
+        XFree(name);
+      }
+      if (!found && depth < 2) found = FindGameWindow(children[i], depth + 1);
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  Window WaitForGameWindow() {
+    for (int i = 0; i < 1000; ++i) {
+      if (Window w = FindGameWindow(DefaultRootWindow(dpy_))) {
+        XWindowAttributes a;
+        XSync(dpy_, False);
+        if (XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable) return w;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+  }
+
+  // The screen holds a picture at this point (the root is black otherwise).
+  bool PictureAt(int x, int y) {
+    XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return false;
+    const unsigned long p = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    return (p & 0xFFFFFF) != 0;
+  }
+
+  // Some picture in the 24x24 square whose corner this is.
+  bool PictureNear(int x, int y) {
+    for (int dy = 0; dy < 24; dy += 3)
+      for (int dx = 0; dx < 24; dx += 3)
+        if (PictureAt(x < kScreenW / 2 ? x + dx : x - dx, y < kScreenH / 2 ? y + dy : y - dy)) return true;
+    return false;
+  }
+
+  bool WaitForPicture() {
+    for (int i = 0; i < 1000; ++i) {
+      if (PictureAt(kScreenW / 2, kScreenH / 2)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  void SendKey(Window w, KeySym key) {
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.display = dpy_;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(dpy_);
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(dpy_, key);
+    XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
+    XSendEvent(dpy_, w, True, KeyPressMask, &e);
+    e.xkey.type = KeyRelease;
+    XSendEvent(dpy_, w, True, KeyReleaseMask, &e);
+    XFlush(dpy_);
+  }
+
+  // What a window manager sends when the user closes the window.
+  void SendCloseRequest(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, w, False, NoEventMask, &e);
+    XFlush(dpy_);
+  }
+
+  std::string display_;
+  Display* dpy_ = nullptr;
+  pid_t server_ = -1, windowManager_ = -1;
+  std::vector<pid_t> games_;
+  std::string configDir_;
+};
+
+TEST_F(XServer, FullScreenCoversTheWholeScreenWithAndWithoutAWindowManager) {
+  for (const bool managed : {false, true}) {
+    if (managed && !StartWindowManager()) {
+      std::printf("no openbox: the managed case is left out\n");
+      break;
+    }
+    const char* what = managed ? "with a window manager" : "without a window manager";
+    const pid_t game = StartGame("n");
+    ASSERT_TRUE(WaitForPicture()) << what;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a manager may still be resizing it
+    const Window w = WaitForGameWindow();
+    ASSERT_NE(w, 0u) << what << ": no window";
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(dpy_, w, &a));
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 0) << what;
+    EXPECT_EQ(y, 0) << what;
+    EXPECT_EQ(a.width, kScreenW) << what;
+    EXPECT_EQ(a.height, kScreenH) << what;
+    // The page is 4:3 like the screen, so the picture reaches every corner.
+    for (const auto& [cx, cy] : {std::pair{0, 0}, {kScreenW - 1, 0}, {0, kScreenH - 1}, {kScreenW - 1, kScreenH - 1}})
+      EXPECT_TRUE(PictureNear(cx, cy)) << what << ": nothing drawn near (" << cx << ", " << cy << ")";
+    Stop(game);
+  }
+}
+
+TEST_F(XServer, EscapeInTheMenuAndACloseRequestEndTheGameWithItsSettingsSaved) {
+  for (const bool escape : {true, false}) {
+    const char* what = escape ? "Escape" : "close request";
+    const std::vector<StoredSetting> before = {
+        {"resolution", {0}}, {"speed", {'1', '1', '5'}}, {"clev", {'0', '0', '4'}}};
+    ASSERT_TRUE(WriteSettingsFileAtomically(SettingsFile(), FormatSettingsText(kSettingsKeyPath, before)));
+    const pid_t game = StartGame("nw");
+    const Window w = WaitForGameWindow();
+    ASSERT_NE(w, 0u) << what;
+    ASSERT_TRUE(WaitForPicture()) << what;
+    ASSERT_TRUE(std::remove(SettingsFile().c_str()) == 0);  // only a save brings it back
+    if (escape)
+      SendKey(w, XK_Escape);
+    else
+      SendCloseRequest(w);
+    int status = 0;
+    // A bound for a hang only; how fast it ends is measured in bench/.
+    if (!WaitFor(game, &status, std::chrono::milliseconds(5000))) {
+      Stop(game);
+      FAIL() << what << ": the game did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": status " << status;
+    std::string text;
+    ASSERT_TRUE(ReadSettingsFile(SettingsFile(), &text)) << what << ": nothing saved";
+    std::vector<StoredSetting> values;
+    ASSERT_TRUE(ParseSettingsText(text, kSettingsKeyPath, &values)) << what;
+    ASSERT_EQ(values.size(), before.size()) << what;
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i].data, before[i].data) << what << ": " << values[i].name;
+  }
+}
+
+TEST(NoDisplay, TheGameSaysWhyAndFails) {
+  const std::string game = Sibling("gravelorn");
+  struct stat st;
+  ASSERT_EQ(::stat(game.c_str(), &st), 0) << "no game at " << game;
+  char dir[] = "/tmp/gravelorn-nodisplay-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string errFile = std::string(dir) + "/stderr";
+  FILE* err = std::fopen(errFile.c_str(), "w");
+  ASSERT_NE(err, nullptr);
+  const pid_t pid = Spawn({game, "n"}, GameEnvironment({std::string("XDG_CONFIG_HOME=") + dir}), fileno(err));
+  std::fclose(err);
+  int status = 0;
+  const bool ended = WaitFor(pid, &status, std::chrono::milliseconds(10000));  // a hang bound, not a timing
+  if (!ended) Stop(pid);
+  ASSERT_TRUE(ended) << "the game kept running with no display";
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  FILE* f = std::fopen(errFile.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char text[4096] = {};
+  const size_t n = std::fread(text, 1, sizeof text - 1, f);
+  std::fclose(f);
+  EXPECT_NE(std::string(text, n).find("neither DISPLAY nor WAYLAND_DISPLAY is set"), std::string::npos) << text;
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+}  // namespace
