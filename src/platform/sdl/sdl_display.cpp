@@ -593,6 +593,7 @@ void CloseDisplay() {
   gD.pageView = nullptr;
   if (gD.font) TTF_CloseFont(gD.font);
   gD.font = nullptr;
+  gD.fontHeight = 0;
   if (TTF_WasInit()) TTF_Quit();
   if (gD.texture) SDL_DestroyTexture(gD.texture);
   gD.texture = nullptr;
@@ -683,7 +684,18 @@ void ShowPrimary(Surface* primary) { gD.pending = primary; }
 // themselves (ShowMessageBox).
 void ShowDesktop() { sdl::ShowPendingPage(); }
 
+// The counter is shown only on request (F9): the system's fonts are looked
+// up then, not while the game starts.
 bool CreateTextFont(int32_t height) {
+  gD.fontHeight = height;
+  return height > 0;
+}
+
+bool OpenTextFont() {
+  if (gD.font) return true;
+  if (gD.fontHeight <= 0) return false;
+  const int32_t height = gD.fontHeight;
+  gD.fontHeight = 0;  // one try only
   if (!TTF_WasInit() && TTF_Init() != 0) return false;
   const std::string file = FindFontFile();
   if (file.empty()) return false;
@@ -696,7 +708,7 @@ bool CreateTextFont(int32_t height) {
 }
 
 void DrawText(Surface* s, int32_t x, int32_t y, const char* text) {
-  if (!s || !gD.font || !text || !*text) return;
+  if (!s || !text || !*text || !OpenTextFont()) return;
   if (!gD.cachedGlyphs || gD.cachedText != text) {
     if (gD.cachedGlyphs) SDL_FreeSurface(gD.cachedGlyphs);
     // Solid: one colour, no smoothing at the edges.
