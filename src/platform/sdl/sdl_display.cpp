@@ -276,7 +276,9 @@ void FollowPageSize(const soft::Pixels& p) {
   if (s.windowed) {
     int w = 0, h = 0;
     SDL_GetWindowSize(s.window, &w, &h);
-    if (gD.pageW == 0 || (w == gD.pageW && h == gD.pageH)) SDL_SetWindowSize(s.window, p.width, p.height);
+    // (Asking for the size it has already costs a wait for the server's answer.)
+    if ((gD.pageW == 0 || (w == gD.pageW && h == gD.pageH)) && (w != p.width || h != p.height))
+      SDL_SetWindowSize(s.window, p.width, p.height);
   }
   gD.pageW = p.width;
   gD.pageH = p.height;
