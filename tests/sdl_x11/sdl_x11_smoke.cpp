@@ -238,6 +238,58 @@ class XServer : public ::testing::Test {
     XFlush(dpy_);
   }
 
+  // A key held for a moment, as a player presses it.
+  void PressKey(Window w, KeySym key) {
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.display = dpy_;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(dpy_);
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(dpy_, key);
+    XSendEvent(dpy_, w, True, KeyPressMask, &e);
+    XFlush(dpy_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    e.xkey.type = KeyRelease;
+    XSendEvent(dpy_, w, True, KeyReleaseMask, &e);
+    XFlush(dpy_);
+  }
+
+  // The window's pixels as the screen shows them.
+  std::vector<unsigned long> Grab(Window w) {
+    XWindowAttributes a;
+    std::vector<unsigned long> pixels;
+    if (!XGetWindowAttributes(dpy_, w, &a)) return pixels;
+    XImage* img = XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                            ZPixmap);
+    if (!img) return pixels;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) pixels.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return pixels;
+  }
+
+  // Covers the window for a moment: it has to paint itself whole again.
+  void CoverAndUncover(Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy_, w, &a)) return;
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    attrs.background_pixel = 0xFF00FF;
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+    const Window cover =
+        XCreateWindow(dpy_, DefaultRootWindow(dpy_), x, y, static_cast<unsigned>(a.width),
+                      static_cast<unsigned>(a.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attrs);
+    XMapRaised(dpy_, cover);
+    XSync(dpy_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XDestroyWindow(dpy_, cover);
+    XSync(dpy_, False);
+  }
+
   // What a window manager sends when the user closes the window.
   void SendCloseRequest(Window w) {
     XEvent e{};
@@ -282,6 +334,41 @@ TEST_F(XServer, FullScreenCoversTheWholeScreenWithAndWithoutAWindowManager) {
     // The page is 4:3 like the screen, so the picture reaches every corner.
     for (const auto& [cx, cy] : {std::pair{0, 0}, {kScreenW - 1, 0}, {0, kScreenH - 1}, {kScreenW - 1, kScreenH - 1}})
       EXPECT_TRUE(PictureNear(cx, cy)) << what << ": nothing drawn near (" << cx << ", " << cy << ")";
+    Stop(game);
+  }
+}
+
+// Play shows only the parts of each picture that changed; after a second and
+// a half of that, the screen must hold exactly what a whole repaint shows.
+TEST_F(XServer, ThePartsShownOfEachPictureAddUpToTheWholePicture) {
+  for (const char* letters : {"nw", "n"}) {
+    const pid_t game = StartGame(letters);
+    ASSERT_TRUE(WaitForPicture()) << letters;
+    const Window w = WaitForGameWindow();
+    ASSERT_NE(w, 0u) << letters;
+    PressKey(w, XK_1);  // start level 1
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    PressKey(w, XK_Right);  // past the level's name
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the mutants move, the clock runs
+    // Focus elsewhere: the game stops its frames, and the picture stands.
+    XSetInputFocus(dpy_, w, RevertToNone, CurrentTime);
+    XSync(dpy_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XSetInputFocus(dpy_, DefaultRootWindow(dpy_), RevertToNone, CurrentTime);
+    XSync(dpy_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<unsigned long> shown = Grab(w);
+    CoverAndUncover(w);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::vector<unsigned long> whole = Grab(w);
+    ASSERT_FALSE(shown.empty()) << letters;
+    ASSERT_EQ(shown.size(), whole.size()) << letters;
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != whole[i];
+    EXPECT_EQ(differing, 0u) << letters << ": pixels that the pieces left stale";
+    size_t magenta = 0;
+    for (unsigned long p : whole) magenta += p == 0xFF00FF;
+    EXPECT_EQ(magenta, 0u) << letters << ": the covered window was not painted again";
     Stop(game);
   }
 }

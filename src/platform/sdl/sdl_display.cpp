@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ struct DisplayState {
   SDL_Surface* pageView = nullptr;  // a view of the page for windows of unusual formats
   uint64_t minTicks = 0;            // a little less than one refresh, in performance-counter ticks
   uint64_t lastShow = 0;
-  uint64_t lastChange = 0;     // when a picture last differed from the one before
+  int quietShows = 0;          // pictures in a row that changed nothing on the screen
   Surface* pending = nullptr;  // to be shown at the next look at the messages
   Surface* lastShown = nullptr;
   Surface* primary = nullptr;
@@ -83,10 +84,8 @@ struct DisplayState {
 };
 DisplayState gD;
 
-// A picture that stays the same this long lets the frames slow down to
-// kStillFrameMs apart, waking at once for any input. Frames closer than
-// 90 ms keep their real length in the game's clock.
-constexpr uint32_t kStillBeforeSlowMs = 1500;
+// The longest wait between frames while the picture stands still: frames
+// closer than 90 ms keep their real length in the game's clock.
 constexpr uint32_t kStillFrameMs = 75;
 // More separate pieces than this go out as their bounding boxes.
 constexpr size_t kMostRects = 24;
@@ -474,17 +473,19 @@ void Show(Surface* page) {
   // Our own presents and some drivers return at once instead of waiting for
   // the refresh; keep to its rhythm ourselves so that a running game does not
   // spin a core. Where the present did wait, this finds the time gone already.
-  const uint64_t now = SDL_GetPerformanceCounter();
+  // A picture that did not change waits longer before the next frame, twice
+  // as long at each further one, up to kStillFrameMs; input ends the wait.
+  gD.quietShows = changed ? 0 : gD.quietShows + 1;
   const uint64_t hz = SDL_GetPerformanceFrequency();
-  if (changed || gD.lastChange == 0) gD.lastChange = now;
+  const uint64_t gone = SDL_GetPerformanceCounter() - gD.lastShow;
   if (s.pacing && gD.lastShow != 0) {
-    if (now - gD.lastChange > hz * kStillBeforeSlowMs / 1000) {
-      // Nothing on the screen moves: wait for input, or for the next slow frame.
-      const uint64_t gone = (now - gD.lastShow) * 1000 / hz;
-      if (gone < kStillFrameMs && sdl::WaitForInput(static_cast<uint32_t>(kStillFrameMs - gone)))
-        gD.lastChange = SDL_GetPerformanceCounter();  // input: back to full speed at once
-    } else if (now - gD.lastShow < gD.minTicks) {
-      SDL_Delay(static_cast<Uint32>((gD.minTicks - (now - gD.lastShow)) * 1000 / hz));
+    if (gD.quietShows == 0) {
+      if (gone < gD.minTicks) SDL_Delay(static_cast<Uint32>((gD.minTicks - gone) * 1000 / hz));
+    } else {
+      const uint64_t refreshMs = gD.minTicks * 1000 / hz;
+      const uint64_t waitMs = std::min<uint64_t>(kStillFrameMs, refreshMs << std::min(gD.quietShows, 3));
+      const uint64_t goneMs = gone * 1000 / hz;
+      if (goneMs < waitMs && sdl::WaitForInput(static_cast<uint32_t>(waitMs - goneMs))) gD.quietShows = 0;
     }
   }
   gD.lastShow = SDL_GetPerformanceCounter();
