@@ -116,13 +116,16 @@ int main(int argc, char** argv) {
   XShmAttach(dpy, &shm);
   shmctl(shm.shmid, IPC_RMID, nullptr);
 
+  // A fifth of the band lit: a window manager's frame around a black window
+  // is not a picture yet.
   auto anyPicture = [&]() {
     if (!XShmGetImage(dpy, root, img, 0, bandTop, AllPlanes)) return false;
-    const size_t words = static_cast<size_t>(img->bytes_per_line) * h / 8;
-    const uint64_t* p = reinterpret_cast<const uint64_t*>(img->data);
-    for (size_t k = 0; k < words; ++k)
-      if (p[k] & 0x00FFFFFF00FFFFFFull) return true;
-    return false;
+    size_t lit = 0;
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* p = reinterpret_cast<const uint32_t*>(img->data + static_cast<ptrdiff_t>(y) * img->bytes_per_line);
+      for (int x = 0; x < w; ++x) lit += (p[x] & 0xFFFFFF) != 0;
+    }
+    return lit * 5 > static_cast<size_t>(w) * h;
   };
   if (anyPicture()) {
     std::fprintf(stderr, "first_picture: the middle of the screen is not black before the start (run the server with -br)\n");

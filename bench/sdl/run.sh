@@ -6,7 +6,7 @@
 #   peak resident memory and threads, in the menu and in play;
 #   CPU per presented picture, against copying a prepared page of the
 #     window's size into its framebuffer and presenting it 63 times a second;
-#   CPU while nothing on the screen changes (a paused level);
+#   CPU while a level is paused (little on the screen changes);
 #   the time from Escape in the menu to the end of the process.
 # Windowed and full screen, without a window manager and with openbox; the
 # OpenGL path (software OpenGL here, standing in for a card) beside its own
@@ -48,12 +48,6 @@ start_manager() {
   openbox >/dev/null 2>&1 &
   MANAGER=$!
   sleep 1
-}
-
-stop_manager() {
-  [ -z "$MANAGER" ] || kill "$MANAGER" 2>/dev/null || true
-  MANAGER=""
-  sleep 0.3
 }
 
 # One watched run: prints the watcher's key=value line.
@@ -101,13 +95,7 @@ start_server
 mkdir -p "$WORK/config"
 echo "Xvfb 1024x768x24, $ROUNDS rounds, medians"
 
-for managed in no yes; do
-  if [ $managed = yes ]; then
-    start_manager || { echo "(no openbox: the managed rows are left out)"; break; }
-    echo "--- with openbox"
-  else
-    echo "--- without a window manager"
-  fi
+startup_rows() {
   floor=$(measure first_picture_ms 0 0 "" -- "$B/gravelorn_sdl_floor" start)
   row "start-up, floor (bare SDL, 800x600 window)" "$floor" "$floor" ms
   row "start-up, game in a window" "$(measure first_picture_ms 0 0 "" -- "$GAME" nw)" "$floor" ms
@@ -117,8 +105,10 @@ for managed in no yes; do
   row "start-up, OpenGL floor (bare SDL renderer)" "$glfloor" "$floor" ms
   row "start-up, game in a window through OpenGL" \
     "$(measure first_picture_ms 0 0 "" -- env SDL_RENDER_DRIVER=opengl "$GAME" nw)" "$glfloor" ms
-  stop_manager
-done
+}
+
+echo "--- start-up without a window manager"
+startup_rows
 
 echo "--- memory (without a window manager)"
 for mode in nw n; do
@@ -144,10 +134,11 @@ row "OpenGL floor, upload and present, in a window" "$glfloor" "$glfloor" us
 row "menu through OpenGL, in a window" \
   "$(measure cpu_us_per_picture 3000 1000 "" -- env SDL_RENDER_DRIVER=opengl "$GAME" nw)" "$glfloor" us
 
-echo "--- nothing on the screen changes (a paused level; share of one core)"
+echo "--- a paused level (share of one core; its PAUSE banner keeps waving)"
 for mode in nw n; do
   name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
   row "paused, $name" "$(measure cpu_pct 4000 5000 "$PAUSE_PLAY" -- "$GAME" $mode)" 1 "%"
+  row "paused, pictures in 4 s, $name" "$(measure pictures 4000 5000 "$PAUSE_PLAY" -- "$GAME" $mode)" 252 ""
 done
 
 echo "--- Escape in the menu to the end of the process"
@@ -167,3 +158,11 @@ for mode in nw n; do
   done
   row "quit, $name (includes starting xdotool)" "$(median <"$WORK/values")" 200 ms
 done
+
+# Last, as a manager leaves the server's focus behind it when it goes.
+if start_manager; then
+  echo "--- start-up with openbox"
+  startup_rows
+else
+  echo "(no openbox: the managed rows are left out)"
+fi

@@ -101,9 +101,9 @@ TEST_F(Program, AWindowThatCannotBeMadeEndsTheProgramWithAMessageAndAFailure) {
   EXPECT_EQ(headless::Trace(), "store-open");
 }
 
-TEST_F(Program, ADisplayThatCannotStartEndsTheProgramWithAMessage) {
+TEST_F(Program, ADisplayThatCannotStartEndsTheProgramWithAMessageAndAFailure) {
   headless::FailDisplay(true);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(headless::LastMessageBox(), "message: Can't init DirectDraw!");
   EXPECT_EQ(headless::Trace(), "store-open window");
 }
