@@ -64,7 +64,7 @@ watch() {  # HOLD_MS FROM_MS KEYS_SCRIPT -- program...
   cat "$WORK/line"
 }
 
-field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
+field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "nan"}'; }
 
