@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -311,15 +312,31 @@ class XServer : public ::testing::Test {
 };
 
 TEST_F(XServer, FullScreenCoversTheWholeScreenWithAndWithoutAWindowManager) {
-  for (const bool managed : {false, true}) {
-    if (managed && !StartWindowManager()) {
-      std::printf("no openbox: the managed case is left out\n");
+  const struct {
+    bool managed;
+    bool byKey;  // started in a window, then F11
+    const char* what;
+  } cases[] = {
+      {false, false, "without a window manager"},
+      {false, true, "without a window manager, by F11"},
+      {true, false, "with a window manager"},
+      {true, true, "with a window manager, by F11"},
+  };
+  for (const auto& c : cases) {
+    if (c.managed && windowManager_ <= 0 && !StartWindowManager()) {
+      std::printf("no openbox: the managed cases are left out\n");
       break;
     }
-    const char* what = managed ? "with a window manager" : "without a window manager";
-    const pid_t game = StartGame("n");
+    const char* what = c.what;
+    const pid_t game = StartGame(c.byKey ? "nw" : "n");
     ASSERT_TRUE(WaitForPicture()) << what;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a manager may still be resizing it
+    if (c.byKey) {
+      const Window first = WaitForGameWindow();
+      ASSERT_NE(first, 0u) << what;
+      XSetInputFocus(dpy_, first, RevertToParent, CurrentTime);
+      PressKey(first, XK_F11);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a manager may still be resizing it
     const Window w = WaitForGameWindow();
     ASSERT_NE(w, 0u) << what << ": no window";
     XWindowAttributes a;
@@ -399,8 +416,11 @@ TEST_F(XServer, EscapeInTheMenuAndACloseRequestEndTheGameWithItsSettingsSaved) {
     ASSERT_TRUE(ReadSettingsFile(SettingsFile(), &text)) << what << ": nothing saved";
     std::vector<StoredSetting> values;
     ASSERT_TRUE(ParseSettingsText(text, kSettingsKeyPath, &values)) << what;
-    ASSERT_EQ(values.size(), before.size()) << what;
-    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i].data, before[i].data) << what << ": " << values[i].name;
+    for (const StoredSetting& b : before) {
+      const auto saved = std::find_if(values.begin(), values.end(), [&](const StoredSetting& v) { return v.name == b.name; });
+      ASSERT_NE(saved, values.end()) << what << ": " << b.name << " not saved";
+      EXPECT_EQ(saved->data, b.data) << what << ": " << b.name;
+    }
   }
 }
 

@@ -228,14 +228,17 @@ bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   sdl::State& s = sdl::Shared();
   s.windowed = windowed;
+  s.windowW = width;
+  s.windowH = height;
   const ServerFacts facts = AskTheServer();
+  s.unmanaged = facts.x11 && !facts.windowManager;
   s.useRenderer = WantsRenderer(facts);
   Uint32 flags = s.useRenderer && RendererIsOpenGl() ? SDL_WINDOW_OPENGL : 0;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
   SDL_Rect screen;
   if (windowed) {
     flags |= SDL_WINDOW_RESIZABLE;
-  } else if (facts.x11 && !facts.windowManager && SDL_GetDisplayBounds(0, &screen) == 0) {
+  } else if (s.unmanaged && SDL_GetDisplayBounds(0, &screen) == 0) {
     // Nobody would act on a request for full screen: the window simply
     // covers the screen, as the server places windows exactly as asked.
     flags |= SDL_WINDOW_BORDERLESS;
@@ -295,6 +298,26 @@ bool WaitForInput(uint32_t ms) {
   SDL_Event e;
   if (ms == 0 || !SDL_WaitEventTimeout(&e, static_cast<int>(ms))) return false;
   Translate(e);
+  return true;
+}
+}  // namespace sdl
+
+namespace sdl {
+bool SetFullScreen(bool on) {
+  State& s = Shared();
+  if (!s.unmanaged) return SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  // No window manager would act on the request: the window is made as large
+  // as the screen, or given back its border and size, by hand.
+  SDL_Rect screen;
+  if (on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s.window), &screen) != 0) return false;
+  SDL_SetWindowBordered(s.window, on ? SDL_FALSE : SDL_TRUE);
+  if (on) {
+    SDL_SetWindowPosition(s.window, screen.x, screen.y);
+    SDL_SetWindowSize(s.window, screen.w, screen.h);
+  } else {
+    SDL_SetWindowSize(s.window, s.windowW, s.windowH);
+  }
+  s.coversScreenByItself = on;
   return true;
 }
 }  // namespace sdl
