@@ -115,9 +115,9 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
   gWindowed = c.windowLetter ? c.windowed : gApp.preferWindow;
   if (!platform::CreateMainWindow(gWindowed, gApp.screenWidth, gApp.screenHeight)) {
     platform::ShowMessageBox("Can't Creat Main Window", "error");
-    return 0;
+    return 1;  // a game that could not start has failed
   }
-  if (!InitDisplay()) return 0;  // it has said why
+  if (!InitDisplay()) return 1;  // it has said why
   if (!packError.empty()) platform::ShowMessageBox(("The levels were refused:\n" + packError).c_str(), "Gravelorn");
   SoundBankInit();               // a failure leaves the game silent and running
   platform::CreateTextFont(48);  // no font only means no frame counter

@@ -117,7 +117,8 @@ void ShowPrimary(Surface* primary);
 // Makes the desktop visible so that a dialog opened next can be used.
 void ShowDesktop();
 
-// The frame counter's font, from the system; false when there is none.
+// The frame counter's font, from the system; false when there is none. A
+// layer may look for it only when the first text is drawn.
 bool CreateTextFont(int32_t height);
 // Pure blue text on an opaque white box; nothing without a font.
 void DrawText(Surface* surface, int32_t x, int32_t y, const char* text);

@@ -143,6 +143,17 @@ inline void KeyedRow(T* __restrict d, const T* __restrict s, int32_t n) {
   for (; i < n; ++i) d[i] = s[i] != 0 ? s[i] : d[i];
 }
 
+// A short row between two surfaces: tiles are 80 or 160 bytes a row, where
+// a call into the library's copy costs more than the copy itself.
+inline void CopyRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#endif
+  for (; i < n; ++i) d[i] = s[i];
+}
+
 // The copy itself, all or nothing. Both surfaces must share one pixel size.
 inline platform::BlitResult Copy(Pixels& dst, int32_t x, int32_t y, const Pixels& src, const platform::Rect& r,
                                  bool keyed) {
@@ -156,7 +167,11 @@ inline platform::BlitResult Copy(Pixels& dst, int32_t x, int32_t y, const Pixels
   uint8_t* d = dst.data + static_cast<ptrdiff_t>(y) * dst.pitch + static_cast<ptrdiff_t>(x) * bpp;
   const size_t rowBytes = static_cast<size_t>(w) * bpp;
   if (!keyed) {
-    for (int32_t row = 0; row < h; ++row, s += src.pitch, d += dst.pitch) std::memmove(d, s, rowBytes);
+    if (src.data == dst.data) {  // within one surface the rows may overlap
+      for (int32_t row = 0; row < h; ++row, s += src.pitch, d += dst.pitch) std::memmove(d, s, rowBytes);
+      return platform::BlitResult::Ok;
+    }
+    for (int32_t row = 0; row < h; ++row, s += src.pitch, d += dst.pitch) CopyRow(d, s, rowBytes);
     return platform::BlitResult::Ok;
   }
   for (int32_t row = 0; row < h; ++row, s += src.pitch, d += dst.pitch) {

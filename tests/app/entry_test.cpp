@@ -90,16 +90,16 @@ TEST_F(Program, TheLettersReachTheDisplay) {
   EXPECT_EQ(headless::Trace().find("mode"), std::string::npos);  // a window never changes the screen's mode
 }
 
-TEST_F(Program, AWindowThatCannotBeMadeEndsTheProgramWithAMessage) {
+TEST_F(Program, AWindowThatCannotBeMadeEndsTheProgramWithAMessageAndAFailure) {
   headless::FailWindowCreation(true);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(headless::LastMessageBox(), "error: Can't Creat Main Window");
   EXPECT_EQ(headless::Trace(), "store-open");
 }
 
-TEST_F(Program, ADisplayThatCannotStartEndsTheProgramWithAMessage) {
+TEST_F(Program, ADisplayThatCannotStartEndsTheProgramWithAMessageAndAFailure) {
   headless::FailDisplay(true);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(headless::LastMessageBox(), "message: Can't init DirectDraw!");
   EXPECT_EQ(headless::Trace(), "store-open window");
 }

@@ -3,7 +3,8 @@
 // the rest black: through a streaming texture where a GPU renderer exists,
 // and otherwise straight into the window's own pixels with a scaler of ours
 // (one pass that widens and scales, instead of SDL's upload, convert and
-// stretch passes).
+// stretch passes). Only what differs from the picture on the screen goes out,
+// and a picture that stands still lets the frames slow down until input.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -11,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct platform::Surface {
   soft::Buffer buffer;
   bool keyed = false;
   Surface* back = nullptr;  // the other page of a flip chain, on its front page
+  bool primary = false;     // the window's own page, windowed
+  Surface* swappedWith = nullptr;  // on the primary: the page whose picture it took last
 };
 
 namespace {
@@ -35,10 +39,24 @@ struct Fit {
   int32_t x = 0, y = 0, w = 0, h = 0;
 };
 
+// Columns x0 <= x < x1 of one row; empty when x1 <= x0.
+struct Span {
+  int32_t x0 = 0, x1 = 0;
+  bool Empty() const { return x1 <= x0; }
+  void Add(int32_t a, int32_t b) {
+    if (b <= a) return;
+    if (Empty()) {
+      x0 = a, x1 = b;
+      return;
+    }
+    if (a < x0) x0 = a;
+    if (b > x1) x1 = b;
+  }
+};
+
 struct DisplayState {
   bool direct = false;  // no GPU: into the window surface ourselves
   SDL_Texture* texture = nullptr;
-  Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN;
   int clearFrames = 0;           // pictures still to be shown with their black bars painted
   int32_t pageW = 0, pageH = 0;  // the page last shown
   Fit fit;
@@ -48,13 +66,29 @@ struct DisplayState {
   SDL_Surface* pageView = nullptr;  // a view of the page for windows of unusual formats
   uint64_t minTicks = 0;            // a little less than one refresh, in performance-counter ticks
   uint64_t lastShow = 0;
+  int quietShows = 0;          // pictures in a row that changed nothing on the screen
   Surface* pending = nullptr;  // to be shown at the next look at the messages
   Surface* lastShown = nullptr;
+  Surface* primary = nullptr;
+  // The screen holds the pixels of this buffer as they were when it was
+  // shown, apart from the rows in `drawnSince`, drawn on after the show. Null
+  // when the screen is not known to hold any page.
+  const uint8_t* shownData = nullptr;
+  std::vector<Span> drawnSince;  // per row of the shown buffer
+  std::vector<Span> changed;     // per page row: what the next picture changes
+  std::vector<SDL_Rect> rects;   // the changed parts, in texture or window pixels
   TTF_Font* font = nullptr;
+  int32_t fontHeight = 0;  // asked for, opened at the first text
   std::string cachedText;  // the counter changes once a second: render it only then
   SDL_Surface* cachedGlyphs = nullptr;
 };
 DisplayState gD;
+
+// The longest wait between frames while the picture stands still: frames
+// closer than 90 ms keep their real length in the game's clock.
+constexpr uint32_t kStillFrameMs = 75;
+// More separate pieces than this go out as their bounding boxes.
+constexpr size_t kMostRects = 24;
 
 Uint32 PageFormat(int32_t bytesPerPixel) {
   switch (bytesPerPixel) {
@@ -80,26 +114,30 @@ bool RunsOnSoftwareGl(SDL_Renderer* r) {
   return false;
 }
 
-// A GPU renderer when there is one; otherwise the window's own pixels, or,
-// where the platform has none to give, SDL's software renderer.
+// The window was made knowing which way its pictures go (State::useRenderer):
+// a renderer only where a card draws it or the user chose one; otherwise the
+// window's own pixels, or, where the platform has none to give, SDL's
+// software renderer.
 bool ChoosePresentation(SDL_Window* window) {
   sdl::State& s = sdl::Shared();
-  // A renderer the user chose by SDL_RENDER_DRIVER is taken as it comes.
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r && !RunsOnSoftwareGl(r)) {
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (s.useRenderer) {
+    SDL_Renderer* r = SDL_CreateRenderer(
+        window, -1, chosen ? SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Only a card that was there and turns out to draw on the CPU is let go.
+    if (r && (chosen || !RunsOnSoftwareGl(r))) {
       s.renderer = r;
       return true;
     }
     if (r) SDL_DestroyRenderer(r);
-    // The window's own framebuffer, not one drawn through OpenGL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(window)) {
-      gD.direct = true;
-      return true;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
+  // The window's own framebuffer, not one drawn through OpenGL again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_GetWindowSurface(window)) {
+    gD.direct = true;
+    return true;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   s.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   return s.renderer != nullptr;
 }
@@ -112,6 +150,123 @@ void ReadRefresh() {
   gD.minTicks = SDL_GetPerformanceFrequency() * 95 / 100 / static_cast<uint64_t>(hz);
 }
 
+// --- what changed since the last picture ---------------------------------------
+
+// The screen no longer shows what we think: the next picture goes out whole.
+void ForgetScreen() {
+  gD.shownData = nullptr;
+  gD.clearFrames = 3;
+}
+
+// Something was drawn on the shown buffer: those pixels differ from the screen.
+void MarkDrawn(const soft::Pixels& p, int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (p.data != gD.shownData || gD.drawnSince.size() != static_cast<size_t>(p.height)) return;
+  if (x < 0) w += x, x = 0;
+  if (y < 0) h += y, y = 0;
+  if (w > p.width - x) w = p.width - x;
+  if (h > p.height - y) h = p.height - y;
+  for (int32_t row = y; row < y + h; ++row) gD.drawnSince[row].Add(x, x + w);
+}
+
+uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The pixel columns where two rows of n bytes differ; empty when equal.
+Span RowDifference(const uint8_t* a, const uint8_t* b, size_t n, int32_t bytesPerPixel) {
+  if (std::memcmp(a, b, n) == 0) return Span{};
+  size_t first = 0, end = n;
+  while (first + 8 <= n && Load64(a + first) == Load64(b + first)) first += 8;
+  while (a[first] == b[first]) ++first;
+  while (end >= first + 8 && Load64(a + end - 8) == Load64(b + end - 8)) end -= 8;
+  while (a[end - 1] == b[end - 1]) --end;
+  return Span{static_cast<int32_t>(first) / bytesPerPixel,
+              static_cast<int32_t>((end + bytesPerPixel - 1) / bytesPerPixel)};
+}
+
+// An opaque copy onto the shown buffer copies only the rows that differ and
+// marks only those: the windowed page copy of every frame costs a compare.
+BlitResult CopyOntoShown(soft::Pixels& dst, int32_t x, int32_t y, const soft::Pixels& src, const platform::Rect& r) {
+  if (!dst.data || !src.data || dst.bytesPerPixel != src.bytesPerPixel) return BlitResult::Refused;
+  if (!soft::Inside(src, r.left, r.top, r.right, r.bottom)) return BlitResult::Refused;
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  if (x < 0 || y < 0 || x > dst.width - w || y > dst.height - h) return BlitResult::Refused;
+  const int32_t bpp = dst.bytesPerPixel;
+  const size_t rowBytes = static_cast<size_t>(w) * bpp;
+  for (int32_t row = 0; row < h; ++row) {
+    const uint8_t* s = src.data + static_cast<ptrdiff_t>(r.top + row) * src.pitch + static_cast<ptrdiff_t>(r.left) * bpp;
+    uint8_t* d = dst.data + static_cast<ptrdiff_t>(y + row) * dst.pitch + static_cast<ptrdiff_t>(x) * bpp;
+    const Span diff = RowDifference(d, s, rowBytes, bpp);
+    if (diff.Empty()) continue;
+    std::memcpy(d + static_cast<ptrdiff_t>(diff.x0) * bpp, s + static_cast<ptrdiff_t>(diff.x0) * bpp,
+                static_cast<size_t>(diff.x1 - diff.x0) * bpp);
+    gD.drawnSince[y + row].Add(x + diff.x0, x + diff.x1);
+  }
+  return BlitResult::Ok;
+}
+
+// Fills gD.changed with what showing `page` changes on the screen; false
+// when nothing does.
+bool FindChanges(const Surface* page) {
+  const soft::Pixels& p = page->buffer.px;
+  gD.changed.assign(static_cast<size_t>(p.height), Span{});
+  const bool sameShape = gD.drawnSince.size() == static_cast<size_t>(p.height);
+  // A flip chain's other page, or the page the primary swapped with, holds
+  // what was shown before.
+  const Surface* partner = page->back ? page->back : page->swappedWith;
+  if (gD.shownData && sameShape && p.data == gD.shownData) {
+    gD.changed = gD.drawnSince;
+  } else if (gD.shownData && sameShape && partner && partner->buffer.px.data == gD.shownData &&
+             partner->buffer.px.width == p.width && partner->buffer.px.bytesPerPixel == p.bytesPerPixel) {
+    const soft::Pixels& q = partner->buffer.px;
+    const size_t rowBytes = static_cast<size_t>(p.width) * p.bytesPerPixel;
+    for (int32_t y = 0; y < p.height; ++y) {
+      gD.changed[y] = RowDifference(p.data + static_cast<ptrdiff_t>(y) * p.pitch,
+                                    q.data + static_cast<ptrdiff_t>(y) * q.pitch, rowBytes, p.bytesPerPixel);
+      const Span& d = gD.drawnSince[y];
+      gD.changed[y].Add(d.x0, d.x1);
+    }
+  } else {
+    for (Span& row : gD.changed) row = Span{0, p.width};
+  }
+  for (const Span& row : gD.changed)
+    if (!row.Empty()) return true;
+  return false;
+}
+
+// From now on the screen holds this buffer.
+void NoteShown(const soft::Pixels& p) {
+  gD.shownData = p.data;
+  gD.drawnSince.assign(static_cast<size_t>(p.height), Span{});
+}
+
+// The changed rows as rectangles of page pixels: runs of changed rows with
+// the union of their columns.
+void GatherRects() {
+  gD.rects.clear();
+  const int32_t h = static_cast<int32_t>(gD.changed.size());
+  for (int32_t y = 0; y < h;) {
+    if (gD.changed[y].Empty()) {
+      ++y;
+      continue;
+    }
+    Span run;
+    const int32_t top = y;
+    for (; y < h && !gD.changed[y].Empty(); ++y) run.Add(gD.changed[y].x0, gD.changed[y].x1);
+    gD.rects.push_back(SDL_Rect{run.x0, top, run.x1 - run.x0, y - top});
+  }
+  if (gD.rects.size() > kMostRects) {
+    Span all;
+    for (const SDL_Rect& r : gD.rects) all.Add(r.x, r.x + r.w);
+    const int32_t top = gD.rects.front().y, bottom = gD.rects.back().y + gD.rects.back().h;
+    gD.rects.assign(1, SDL_Rect{all.x0, top, all.x1 - all.x0, bottom - top});
+  }
+}
+
+// --- presenting -----------------------------------------------------------------
+
 // A new page size: a window that still has the old page's size follows it;
 // one the user sized stays as it is.
 void FollowPageSize(const soft::Pixels& p) {
@@ -120,11 +275,13 @@ void FollowPageSize(const soft::Pixels& p) {
   if (s.windowed) {
     int w = 0, h = 0;
     SDL_GetWindowSize(s.window, &w, &h);
-    if (gD.pageW == 0 || (w == gD.pageW && h == gD.pageH)) SDL_SetWindowSize(s.window, p.width, p.height);
+    // (Asking for the size it has already costs a wait for the server's answer.)
+    if ((gD.pageW == 0 || (w == gD.pageW && h == gD.pageH)) && (w != p.width || h != p.height))
+      SDL_SetWindowSize(s.window, p.width, p.height);
   }
   gD.pageW = p.width;
   gD.pageH = p.height;
-  gD.clearFrames = 3;
+  ForgetScreen();
 }
 
 // The texture takes XRGB8888, which every renderer knows: pages of another
@@ -138,27 +295,41 @@ bool FitTexture(const soft::Pixels& p) {
   if (!t) return false;
   if (gD.texture) SDL_DestroyTexture(gD.texture);
   gD.texture = t;
-  gD.textureFormat = SDL_PIXELFORMAT_RGB888;
   SDL_RenderSetLogicalSize(s.renderer, p.width, p.height);  // scaled to the window, aspect kept, black bars
+  ForgetScreen();
   return true;
 }
 
-void ShowThroughRenderer(const soft::Pixels& p) {
+// Only the changed rectangles go up into the texture; the renderer then
+// draws the whole picture, as a card does in no time.
+bool ShowThroughRenderer(const Surface* page) {
   sdl::State& s = sdl::Shared();
-  if (!s.renderer || !FitTexture(p)) return;
-  if (p.bytesPerPixel == 4) {
-    SDL_UpdateTexture(gD.texture, nullptr, p.data, p.pitch);
-  } else {
+  const soft::Pixels& p = page->buffer.px;
+  if (!s.renderer || !FitTexture(p)) return false;
+  const bool clearing = gD.clearFrames > 0;
+  if (!FindChanges(page) && !clearing) return false;
+  GatherRects();
+  for (const SDL_Rect& r : gD.rects) {
+    soft::Pixels part = p;
+    part.data = p.data + static_cast<ptrdiff_t>(r.y) * p.pitch + static_cast<ptrdiff_t>(r.x) * p.bytesPerPixel;
+    part.width = r.w;
+    part.height = r.h;
+    if (p.bytesPerPixel == 4) {
+      SDL_UpdateTexture(gD.texture, &r, part.data, p.pitch);
+      continue;
+    }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(gD.texture, nullptr, &pixels, &pitch) != 0) return;
-    soft::ToXrgb(p, static_cast<uint8_t*>(pixels), pitch);
+    if (SDL_LockTexture(gD.texture, &r, &pixels, &pitch) != 0) continue;
+    soft::ToXrgb(part, static_cast<uint8_t*>(pixels), pitch);
     SDL_UnlockTexture(gD.texture);
   }
+  if (clearing) gD.clearFrames -= 1;
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, gD.texture, nullptr, nullptr);
   SDL_RenderPresent(s.renderer);
+  return true;
 }
 
 // The largest picture of the page's shape that the window holds, centred.
@@ -176,7 +347,7 @@ void UpdateFit(int32_t windowW, int32_t windowH, int32_t pageW, int32_t pageH) {
   for (int32_t x = 0; x < f.w; ++x) gD.columnOf[x] = static_cast<int32_t>(static_cast<int64_t>(x) * pageW / f.w);
   gD.wideRow.resize(static_cast<size_t>(pageW));
   gD.outRow.resize(static_cast<size_t>(f.w));
-  gD.clearFrames = 3;
+  ForgetScreen();
 }
 
 // The window's pixels are shared with the display server, which reads them
@@ -195,7 +366,7 @@ void StreamRow(uint8_t* dst, const uint8_t* src, size_t bytes) {
   std::memcpy(dst, src, bytes);
 }
 
-// Windows of a format other than XRGB8888 (rare): SDL converts and scales.
+// Windows of a format other than XRGB8888 (rare): SDL converts and scales the whole page.
 void ShowConverted(const soft::Pixels& p, SDL_Surface* window) {
   if (!gD.pageView || gD.pageView->w != p.width || gD.pageView->h != p.height ||
       gD.pageView->format->format != PageFormat(p.bytesPerPixel)) {
@@ -207,58 +378,85 @@ void ShowConverted(const soft::Pixels& p, SDL_Surface* window) {
   if (!gD.pageView) return;
   SDL_Rect to{gD.fit.x, gD.fit.y, gD.fit.w, gD.fit.h};
   SDL_BlitScaled(gD.pageView, nullptr, window, &to);
+  gD.rects.assign(1, to);
 }
 
 // Nearest neighbour: every window column takes its page column.
 void ScaleRow(const uint32_t* __restrict in, const int32_t* __restrict columnOf, uint32_t* __restrict out,
-              int32_t width) {
-  for (int32_t x = 0; x < width; ++x) out[x] = in[columnOf[x]];
+              int32_t from, int32_t to) {
+  for (int32_t x = from; x < to; ++x) out[x] = in[columnOf[x]];
 }
 
-void ShowDirect(const soft::Pixels& p) {
+// The first window position whose page position is at least v, along one axis.
+int32_t WindowFromPage(int32_t v, int32_t windowSize, int32_t pageSize) {
+  return static_cast<int32_t>((static_cast<int64_t>(v) * windowSize + pageSize - 1) / pageSize);
+}
+
+// One rectangle of the page into the window: widened, scaled, streamed out.
+// Returns the window rectangle it covered.
+SDL_Rect DrawRectDirect(const soft::Pixels& p, SDL_Surface* ws, const SDL_Rect r) {
+  const Fit& f = gD.fit;
+  const bool scaled = f.w != p.width || f.h != p.height;
+  const int32_t wx0 = WindowFromPage(r.x, f.w, p.width), wx1 = WindowFromPage(r.x + r.w, f.w, p.width);
+  const int32_t wy0 = WindowFromPage(r.y, f.h, p.height), wy1 = WindowFromPage(r.y + r.h, f.h, p.height);
+  const SDL_Rect out{f.x + wx0, f.y + wy0, wx1 - wx0, wy1 - wy0};
+  if (wx1 <= wx0 || wy1 <= wy0) return out;
+  uint8_t* base = static_cast<uint8_t*>(ws->pixels) + static_cast<ptrdiff_t>(f.y) * ws->pitch + 4 * f.x;
+  uint32_t* row = gD.outRow.data();
+  int32_t lastSource = -1;
+  for (int32_t wy = wy0; wy < wy1; ++wy) {
+    const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(wy) * p.height / f.h);
+    if (sy != lastSource) {
+      soft::Pixels line = p;
+      line.data = p.data + static_cast<ptrdiff_t>(sy) * p.pitch + static_cast<ptrdiff_t>(r.x) * p.bytesPerPixel;
+      line.width = r.w;
+      line.height = 1;
+      if (!scaled) {
+        soft::ToXrgb(line, reinterpret_cast<uint8_t*>(row + r.x), r.w * 4);
+      } else {
+        soft::ToXrgb(line, reinterpret_cast<uint8_t*>(gD.wideRow.data() + r.x), r.w * 4);
+        ScaleRow(gD.wideRow.data(), gD.columnOf.data(), row, wx0, wx1);
+      }
+      lastSource = sy;
+    }
+    StreamRow(base + static_cast<ptrdiff_t>(wy) * ws->pitch + 4 * wx0, reinterpret_cast<const uint8_t*>(row + wx0),
+              static_cast<size_t>(wx1 - wx0) * 4);
+  }
+  return out;
+}
+
+bool ShowDirect(const Surface* page) {
+  const soft::Pixels& p = page->buffer.px;
   SDL_Window* window = sdl::Shared().window;
   SDL_Surface* ws = SDL_GetWindowSurface(window);  // a new one after every resize
-  if (!ws) return;
+  if (!ws) return false;
   FollowPageSize(p);
   UpdateFit(ws->w, ws->h, p.width, p.height);
-  const Fit& f = gD.fit;
-  if (gD.clearFrames > 0) {
+  const bool clearing = gD.clearFrames > 0;
+  if (!FindChanges(page) && !clearing) return false;
+  if (clearing) {
     // The window keeps its pixels, so the black bars are painted only after a change.
     SDL_FillRect(ws, nullptr, 0);
     gD.clearFrames -= 1;
+    for (Span& row : gD.changed) row = Span{0, p.width};
   }
   const Uint32 format = ws->format->format;
   if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
     ShowConverted(p, ws);
   } else {
-    if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
-    // Each row is made in memory of our own, then streamed out.
-    uint8_t* base = static_cast<uint8_t*>(ws->pixels) + static_cast<ptrdiff_t>(f.y) * ws->pitch + 4 * f.x;
-    uint32_t* out = gD.outRow.data();
-    int32_t lastSource = -1;
-    for (int32_t y = 0; y < f.h; ++y) {
-      const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * p.height / f.h);
-      if (sy != lastSource) {
-        soft::Pixels line = p;
-        line.data = p.data + static_cast<ptrdiff_t>(sy) * p.pitch;
-        line.height = 1;
-        if (f.w == p.width) {
-          soft::ToXrgb(line, reinterpret_cast<uint8_t*>(out), f.w * 4);
-        } else {
-          soft::ToXrgb(line, reinterpret_cast<uint8_t*>(gD.wideRow.data()), p.width * 4);
-          ScaleRow(gD.wideRow.data(), gD.columnOf.data(), out, f.w);
-        }
-        lastSource = sy;
-      }
-      StreamRow(base + static_cast<ptrdiff_t>(y) * ws->pitch, reinterpret_cast<const uint8_t*>(out),
-                static_cast<size_t>(f.w) * 4);
-    }
+    if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return false;
+    GatherRects();
+    for (SDL_Rect& r : gD.rects) r = DrawRectDirect(p, ws, r);
 #if defined(__SSE2__)
     _mm_sfence();  // every row out before the server is told
 #endif
     if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
   }
-  SDL_UpdateWindowSurface(window);
+  if (clearing)
+    SDL_UpdateWindowSurface(window);
+  else
+    SDL_UpdateWindowSurfaceRects(window, gD.rects.data(), static_cast<int>(gD.rects.size()));
+  return true;
 }
 
 void Show(Surface* page) {
@@ -267,19 +465,29 @@ void Show(Surface* page) {
   if (s.fullscreenSuspended) {
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     s.fullscreenSuspended = false;
-    gD.clearFrames = 3;
+    ForgetScreen();
   }
-  if (gD.direct)
-    ShowDirect(page->buffer.px);
-  else
-    ShowThroughRenderer(page->buffer.px);
+  const bool changed = gD.direct ? ShowDirect(page) : ShowThroughRenderer(page);
+  NoteShown(page->buffer.px);
   gD.lastShown = page;
   // Our own presents and some drivers return at once instead of waiting for
   // the refresh; keep to its rhythm ourselves so that a running game does not
   // spin a core. Where the present did wait, this finds the time gone already.
-  const uint64_t now = SDL_GetPerformanceCounter();
-  if (s.pacing && gD.lastShow != 0 && now - gD.lastShow < gD.minTicks)
-    SDL_Delay(static_cast<Uint32>((gD.minTicks - (now - gD.lastShow)) * 1000 / SDL_GetPerformanceFrequency()));
+  // A picture that did not change waits longer before the next frame, twice
+  // as long at each further one, up to kStillFrameMs; input ends the wait.
+  gD.quietShows = changed ? 0 : gD.quietShows + 1;
+  const uint64_t hz = SDL_GetPerformanceFrequency();
+  const uint64_t gone = SDL_GetPerformanceCounter() - gD.lastShow;
+  if (s.pacing && gD.lastShow != 0) {
+    if (gD.quietShows == 0) {
+      if (gone < gD.minTicks) SDL_Delay(static_cast<Uint32>((gD.minTicks - gone) * 1000 / hz));
+    } else {
+      const uint64_t refreshMs = gD.minTicks * 1000 / hz;
+      const uint64_t waitMs = std::min<uint64_t>(kStillFrameMs, refreshMs << std::min(gD.quietShows, 3));
+      const uint64_t goneMs = gone * 1000 / hz;
+      if (goneMs < waitMs && sdl::WaitForInput(static_cast<uint32_t>(waitMs - goneMs))) gD.quietShows = 0;
+    }
+  }
   gD.lastShow = SDL_GetPerformanceCounter();
 }
 
@@ -293,6 +501,9 @@ Surface* Make(int32_t w, int32_t h, int32_t depth) {
 void Forget(Surface* s) {
   if (gD.pending == s) gD.pending = nullptr;
   if (gD.lastShown == s) gD.lastShown = nullptr;
+  if (gD.shownData == s->buffer.px.data) ForgetScreen();  // a new buffer may come at the same address
+  if (gD.primary == s) gD.primary = nullptr;
+  if (gD.primary && gD.primary->swappedWith == s) gD.primary->swappedWith = nullptr;
   delete s;
 }
 
@@ -330,7 +541,7 @@ void WindowToPage(int32_t wx, int32_t wy, int32_t* px, int32_t* py) {
 }
 
 void ShowLastPageAgain() {
-  gD.clearFrames = 3;
+  ForgetScreen();
   if (!gD.pending) gD.pending = gD.lastShown;
 }
 }  // namespace sdl
@@ -385,6 +596,7 @@ void CloseDisplay() {
   gD.pageView = nullptr;
   if (gD.font) TTF_CloseFont(gD.font);
   gD.font = nullptr;
+  gD.fontHeight = 0;
   if (TTF_WasInit()) TTF_Quit();
   if (gD.texture) SDL_DestroyTexture(gD.texture);
   gD.texture = nullptr;
@@ -414,7 +626,12 @@ Surface* CreateFlipChain(int32_t width, int32_t height, int32_t depth, Surface**
 }
 
 // Windowed, the window's own picture is a page of ours as well; ShowPrimary puts it out.
-Surface* CreatePrimarySurface(int32_t width, int32_t height, int32_t depth) { return Make(width, height, depth); }
+Surface* CreatePrimarySurface(int32_t width, int32_t height, int32_t depth) {
+  Surface* s = Make(width, height, depth);
+  if (s) s->primary = true;
+  gD.primary = s;
+  return s;
+}
 Surface* CreateSurface(int32_t width, int32_t height, int32_t depth) { return Make(width, height, depth); }
 
 void ReleaseSurface(Surface* s) {
@@ -434,7 +651,24 @@ bool CopyBitmapToSurface(Surface* s, const BitmapView& bitmap) { return s && sof
 
 BlitResult Blit(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& source, bool keyed) {
   if (!dst || !src) return BlitResult::Refused;
-  return soft::Copy(dst->buffer.px, x, y, src->buffer.px, source, keyed && src->keyed);
+  soft::Pixels& d = dst->buffer.px;
+  const soft::Pixels& from = src->buffer.px;
+  keyed = keyed && src->keyed;
+  if (dst->primary && !keyed && dst != src && x == 0 && y == 0 && source.left == 0 && source.top == 0 &&
+      source.right == from.width && source.bottom == from.height && from.width == d.width &&
+      from.height == d.height && from.bytesPerPixel == d.bytesPerPixel) {
+    // The whole page onto the window's page, as every windowed frame ends:
+    // the two swap pictures instead. Every frame repaints all it shows, so
+    // the back page may start from the picture before, as a flip chain's does.
+    dst->buffer.SwapWith(src->buffer);
+    dst->swappedWith = src;
+    return BlitResult::Ok;
+  }
+  if (d.data != gD.shownData) return soft::Copy(d, x, y, src->buffer.px, source, keyed);
+  if (!keyed && dst != src) return CopyOntoShown(d, x, y, src->buffer.px, source);
+  const BlitResult r = soft::Copy(d, x, y, src->buffer.px, source, keyed);
+  if (r == BlitResult::Ok) MarkDrawn(d, x, y, source.right - source.left, source.bottom - source.top);
+  return r;
 }
 
 // Memory we own is never taken away.
@@ -453,7 +687,18 @@ void ShowPrimary(Surface* primary) { gD.pending = primary; }
 // themselves (ShowMessageBox).
 void ShowDesktop() { sdl::ShowPendingPage(); }
 
+// The counter is shown only on request (F9): the system's fonts are looked
+// up then, not while the game starts.
 bool CreateTextFont(int32_t height) {
+  gD.fontHeight = height;
+  return height > 0;
+}
+
+bool OpenTextFont() {
+  if (gD.font) return true;
+  if (gD.fontHeight <= 0) return false;
+  const int32_t height = gD.fontHeight;
+  gD.fontHeight = 0;  // one try only
   if (!TTF_WasInit() && TTF_Init() != 0) return false;
   const std::string file = FindFontFile();
   if (file.empty()) return false;
@@ -466,7 +711,7 @@ bool CreateTextFont(int32_t height) {
 }
 
 void DrawText(Surface* s, int32_t x, int32_t y, const char* text) {
-  if (!s || !gD.font || !text || !*text) return;
+  if (!s || !text || !*text || !OpenTextFont()) return;
   if (!gD.cachedGlyphs || gD.cachedText != text) {
     if (gD.cachedGlyphs) SDL_FreeSurface(gD.cachedGlyphs);
     // Solid: one colour, no smoothing at the edges.
@@ -476,6 +721,7 @@ void DrawText(Surface* s, int32_t x, int32_t y, const char* text) {
   SDL_Surface* g = gD.cachedGlyphs;
   if (!g || g->format->BytesPerPixel != 1) return;
   soft::Pixels& p = s->buffer.px;
+  MarkDrawn(p, x, y, g->w, g->h);
   soft::FillRect(p, x, y, g->w, g->h, soft::Pack(p.bytesPerPixel, 255, 255, 255));
   const uint32_t blue = soft::Pack(p.bytesPerPixel, 0, 0, 255);
   if (SDL_LockSurface(g) != 0) return;

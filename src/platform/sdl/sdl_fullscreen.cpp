@@ -15,7 +15,7 @@ void ToggleFullScreen() {
   if (!s.window || s.windowGone) return;
   const bool toWindow = !s.windowed;
   // Full screen is always the desktop's own mode, scaled to: the monitor never switches.
-  if (SDL_SetWindowFullscreen(s.window, toWindow ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  if (!SetFullScreen(!toWindow)) return;
   if (toWindow) {
     SDL_SetWindowResizable(s.window, SDL_TRUE);
     SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

@@ -16,6 +16,10 @@ struct State {
   bool windowed = false;
   bool windowGone = false;
   bool fullscreenSuspended = false;  // left for a dialog; back at the next picture
+  bool unmanaged = false;            // an X server where no window manager runs
+  bool coversScreenByItself = false; // full screen there: a borderless window as large as the screen
+  int windowW = 800, windowH = 600;  // the size asked for a window
+  bool useRenderer = false;          // through an SDL renderer (a GPU, or one the user chose) instead of the window's pixels
   bool pacing = true;                // keep to the display's refresh (off only to measure)
 };
 State& Shared();
@@ -26,6 +30,9 @@ State& Shared();
 void ShowPendingPage();
 // The window was uncovered or resized: show the last page again.
 void ShowLastPageAgain();
+// Waits up to ms for any event, handing what arrives to the game's queue;
+// true when something arrived.
+bool WaitForInput(uint32_t ms);
 // A window position in page pixels, through the scaling.
 void WindowToPage(int32_t wx, int32_t wy, int32_t* px, int32_t* py);
 // The file of the system font that fontconfig picks for a pattern, or "".
@@ -35,6 +42,8 @@ std::string FontFileFor(const char* pattern);
 bool IsFullScreenKey(const SDL_Keysym& key);
 // Switches, and tells the game (sdl_fullscreen.cpp).
 void ToggleFullScreen();
+// Full screen or a window; false when the platform refused.
+bool SetFullScreen(bool on);
 // A message into the game's queue, read once the game looks at its messages again.
 void PostToGame(const Message& message);
 

@@ -1,8 +1,13 @@
 // The window, its events turned into the game's messages, and the small
 // services around them: the clock, the pointer, message boxes, resources.
+#include <X11/Xlib.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/key_map.h"
 #include "platform/message_queue.h"
@@ -80,6 +85,84 @@ void Translate(const SDL_Event& e) {
   }
 }
 
+// Why the game cannot be seen, or "" when it can: with no display server
+// to reach, SDL falls back to an off-screen driver that shows nothing.
+std::string NoDisplayReason() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return "no video driver";
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && std::strstr(asked, driver)) return "";  // asked for by name: invisible on purpose
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool haveX = x && *x, haveWayland = wayland && *wayland;
+  if (!haveX && !haveWayland) return "no display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string reason = "cannot reach the display";
+  if (haveX) reason += std::string(" DISPLAY=") + x;
+  if (haveWayland) reason += std::string(" WAYLAND_DISPLAY=") + wayland;
+  return reason;
+}
+
+// What the X server tells about itself before the window is made.
+struct ServerFacts {
+  bool x11 = false;
+  bool windowManager = true;  // someone manages windows (and acts on full-screen requests)
+  bool gpu = false;           // the server renders with a graphics card
+};
+
+bool gXError = false;
+int NoteXError(Display*, XErrorEvent*) {
+  gXError = true;
+  return 0;
+}
+
+ServerFacts AskTheServer() {
+  ServerFacts f;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return f;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return f;
+  f.x11 = true;
+  // Only one client may redirect the root window's children: the window manager.
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+  gXError = false;
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureRedirectMask);
+  XSync(d, False);
+  f.windowManager = gXError;
+  if (!f.windowManager) {
+    XSelectInput(d, root, NoEventMask);
+    XSync(d, False);
+  }
+  XSetErrorHandler(previous);
+  // Direct rendering, or NVIDIA's own GL: there is a card to draw with.
+  // Virtual servers (Xvfb, Xvnc) offer neither and draw OpenGL on the CPU.
+  int op = 0, event = 0, error = 0;
+  for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
+    if (XQueryExtension(d, name, &op, &event, &error)) f.gpu = true;
+  XCloseDisplay(d);
+  return f;
+}
+
+// A renderer the user chose by SDL_RENDER_DRIVER is taken as it comes.
+const char* ChosenRenderer() { return SDL_GetHint(SDL_HINT_RENDER_DRIVER); }
+
+bool RendererIsOpenGl() {
+  const char* r = ChosenRenderer();
+  return !r || std::strncmp(r, "opengl", 6) == 0;
+}
+
+// Through a GPU renderer where a card draws it; otherwise straight into the
+// window's pixels, which costs less than any renderer on the CPU and loads
+// no OpenGL at all.
+bool WantsRenderer(const ServerFacts& f) {
+  if (ChosenRenderer()) return true;
+  if (f.x11) return f.gpu;
+  for (const char* node : {"/dev/dri/renderD128", "/dev/dri/card0"})
+    if (access(node, F_OK) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 namespace sdl {
@@ -109,7 +192,7 @@ void ShowMessageBox(const char* text, const char* caption) {
   sdl::ShowPendingPage();
   sdl::State& s = sdl::Shared();
   SDL_Window* owner = s.windowGone ? nullptr : s.window;
-  if (owner && !s.windowed) {
+  if (owner && !s.windowed && !s.coversScreenByItself) {
     // A box of its own could open behind a full-screen window; step out until the next picture.
     SDL_SetWindowFullscreen(owner, 0);
     s.fullscreenSuspended = true;
@@ -129,7 +212,15 @@ void PostClose() { Push(Message{MessageKind::Close, 0}); }
 void NoteSoundEvent(int32_t, int32_t, int32_t) {}
 
 bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "gravelorn: %s\n", SDL_GetError());
+    return false;
+  }
+  const std::string why = NoDisplayReason();
+  if (!why.empty()) {
+    std::fprintf(stderr, "gravelorn: %s\n", why.c_str());
+    return false;
+  }
   // Gamepads as well, where there are any; the game is played without them all the same.
   // Like the keyboard, they speak to the game only while its window has the focus.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -137,9 +228,27 @@ bool CreateMainWindow(bool windowed, int32_t width, int32_t height) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   sdl::State& s = sdl::Shared();
   s.windowed = windowed;
-  // Full screen at the desktop's own mode: the page is scaled to it, the monitor never switches.
-  const Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow("Gravelorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  s.windowW = width;
+  s.windowH = height;
+  const ServerFacts facts = AskTheServer();
+  s.unmanaged = facts.x11 && !facts.windowManager;
+  s.useRenderer = WantsRenderer(facts);
+  Uint32 flags = s.useRenderer && RendererIsOpenGl() ? SDL_WINDOW_OPENGL : 0;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+  SDL_Rect screen;
+  if (windowed) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  } else if (s.unmanaged && SDL_GetDisplayBounds(0, &screen) == 0) {
+    // Nobody would act on a request for full screen: the window simply
+    // covers the screen, as the server places windows exactly as asked.
+    flags |= SDL_WINDOW_BORDERLESS;
+    x = screen.x, y = screen.y, w = screen.w, h = screen.h;
+    s.coversScreenByItself = true;
+  } else {
+    // Full screen at the desktop's own mode: the page is scaled to it, the monitor never switches.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  s.window = SDL_CreateWindow("Gravelorn", x, y, w, h, flags);
   if (!s.window) return false;
   SDL_ShowCursor(SDL_DISABLE);  // the menu draws its own pointer
   // A new window is the active one; later focus changes follow.
@@ -183,3 +292,32 @@ void DestroyMainWindow() {
 void PostQuit(int32_t code) { gQueue.PostQuit(code); }
 
 }  // namespace platform
+
+namespace sdl {
+bool WaitForInput(uint32_t ms) {
+  SDL_Event e;
+  if (ms == 0 || !SDL_WaitEventTimeout(&e, static_cast<int>(ms))) return false;
+  Translate(e);
+  return true;
+}
+}  // namespace sdl
+
+namespace sdl {
+bool SetFullScreen(bool on) {
+  State& s = Shared();
+  if (!s.unmanaged) return SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  // No window manager would act on the request: the window is made as large
+  // as the screen, or given back its border and size, by hand.
+  SDL_Rect screen;
+  if (on && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(s.window), &screen) != 0) return false;
+  SDL_SetWindowBordered(s.window, on ? SDL_FALSE : SDL_TRUE);
+  if (on) {
+    SDL_SetWindowPosition(s.window, screen.x, screen.y);
+    SDL_SetWindowSize(s.window, screen.w, screen.h);
+  } else {
+    SDL_SetWindowSize(s.window, s.windowW, s.windowH);
+  }
+  s.coversScreenByItself = on;
+  return true;
+}
+}  // namespace sdl
