@@ -11,6 +11,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsdl2-dev libsdl2-mixer-dev libimgui-dev \
   python3 python3-pil python3-numpy fonts-dejavu-core \
   clang clang-format libclang-rt-14-dev sox \
-  libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev \
+  libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev zlib1g-dev \
   desktop-file-utils appstream groff-base \
   xvfb openbox >/dev/null

@@ -1,6 +1,8 @@
 // gravelorn-level build SRC.txt OUT.map   the 716-byte level file of a source
 // gravelorn-level check FILE|DIR...       refuses levels (or a pack of them) that break the rules
 // gravelorn-level text FILE.map N         a level file back to its source form
+// gravelorn-level stats [LEVEL]           what each level's solution proves (replayed)
+// gravelorn-level docs                    docs/levels: the table and a picture of each level
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "board/level_format.h"
 #include "board/level_pack.h"
 #include "board/level_text.h"
+#include "level_tool.h"
 
 static bool ReadFile(const char* path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -35,6 +38,10 @@ static bool Load(const char* path, LevelText* level) {
 
 int main(int argc, char** argv) {
   const std::string cmd = argc > 1 ? argv[1] : "";
+  if (argc > 1) {
+    const int played = RunPlayCommand(argc, argv);
+    if (played >= 0) return played;
+  }
   if (cmd == "build" && argc == 4) {
     LevelText level;
     if (!Load(argv[2], &level)) return 1;
@@ -94,6 +101,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: gravelorn-level build SRC.txt OUT.map\n"
                "       gravelorn-level check FILE...\n"
-               "       gravelorn-level text FILE.map N\n");
+               "       gravelorn-level text FILE.map N\n"
+               "       gravelorn-level stats [LEVEL]\n"
+               "       gravelorn-level docs\n");
   return 2;
 }
