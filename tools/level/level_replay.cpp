@@ -124,7 +124,8 @@ class Feed : public std::streambuf {
       std::string what = lines_[a.line].substr(0, lines_[a.line].find('#'));
       while (!what.empty() && what.back() == ' ') what.pop_back();
       if (what.rfind("go", 0) == 0) what += " (step " + std::to_string(a.unit + 1) + ")";
-      facts_->late.push_back(LateMove{a.line + 1, it->second.tick, what});
+      // The script runs behind one added "map" line, so its index is the solution's own line number.
+      facts_->late.push_back(LateMove{a.line, it->second.tick, what});
     }
     running_.erase(it);
   }
