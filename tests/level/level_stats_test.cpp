@@ -4,6 +4,10 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "level_picture.h"
 #include "level_stats.h"
 
@@ -129,4 +133,41 @@ TEST(LevelStats, PicturesAreValidPngFiles) {
   EXPECT_EQ(raw[7], 0);
   EXPECT_EQ(raw[13], 9);
   EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+}
+
+namespace {
+// The pixels of a PNG that EncodePng wrote (one IDAT chunk, filter byte 0 on every row).
+std::vector<uint8_t> PngPixels(const std::string& png, int32_t w, int32_t h) {
+  const size_t idat = png.find("IDAT");
+  if (idat == std::string::npos || idat < 4) return {};
+  const uint32_t len = (uint8_t(png[idat - 4]) << 24) | (uint8_t(png[idat - 3]) << 16) | (uint8_t(png[idat - 2]) << 8) |
+                       uint8_t(png[idat - 1]);
+  std::vector<uint8_t> raw(static_cast<size_t>(h) * (3 * w + 1));
+  uLongf rawLen = raw.size();
+  if (uncompress(raw.data(), &rawLen, reinterpret_cast<const Bytef*>(png.data() + idat + 4), len) != Z_OK) return {};
+  return raw;
+}
+}  // namespace
+
+TEST(LevelStats, ALevelPictureShowsTheSkinnedWallsAndEarth) {
+  // Walls, earth and stones are painted onto the sprite sheet by the level's
+  // skin; a harness run that draws nothing must not leave them black.
+  LevelText l = Level({"T..o", "", "..y"});
+  std::string map;
+  ASSERT_TRUE(WriteTempLevel(l, &map));
+  const std::string png = testing::TempDir() + "level-picture.png";
+  std::string error;
+  ASSERT_TRUE(DrawLevelPicture(2, map, png, &error)) << error;
+  std::remove(map.c_str());
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> raw = PngPixels(bytes, 520, 520);
+  ASSERT_EQ(raw.size(), 520u * (3 * 520 + 1));
+  auto lit = [&](int32_t x, int32_t y) {
+    const uint8_t* p = &raw[static_cast<size_t>(y) * (3 * 520 + 1) + 1 + 3 * x];
+    return p[0] + p[1] + p[2] > 0;
+  };
+  EXPECT_TRUE(lit(10, 10));    // the hard-wall border
+  EXPECT_TRUE(lit(250, 250));  // earth in the middle
+  EXPECT_TRUE(lit(90, 30));    // the stone at (4, 1)
 }

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "gfx/board_draw.h"
 #include "gfx/display.h"
+#include "gfx/skin.h"
 #include "sim.h"
 
 namespace {
@@ -69,6 +70,9 @@ bool DrawLevelPicture(int32_t number, const std::string& mapPath, const std::str
     *error = "the level does not start: " + err.str();
     return false;
   }
+  // The harness runs without drawing, so the level's skin has not been painted
+  // onto the sprite sheet yet.
+  ApplySkin(gCurrentSkin);
   const int32_t side = 26 * kTileSize;
   platform::Surface* page = platform::CreateSurface(side, side, 32);
   if (!page) {

@@ -166,21 +166,6 @@ void ReadStatus(const std::string& out, SolutionFacts* s) {
 
 }  // namespace
 
-bool WriteTempLevel(const LevelText& level, std::string* path) {
-  char name[] = "/tmp/gravelorn-level-XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) return false;
-  uint8_t image[kLevelFileSize];
-  EncodeLevel(static_cast<uint16_t>(level.timeValue), level.rows, image);
-  const bool written = write(fd, image, sizeof image) == static_cast<ssize_t>(sizeof image);
-  close(fd);
-  if (!written) {
-    unlink(name);
-    return false;
-  }
-  *path = name;
-  return true;
-}
 
 bool MeasureLevel(int32_t number, const std::string& root, int32_t jobs, LevelReport* out, std::string* error) {
   char nn[8];

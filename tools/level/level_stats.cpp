@@ -1,8 +1,12 @@
 #include "level_stats.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+
+#include "board/level_format.h"
 
 namespace {
 
@@ -67,6 +71,22 @@ std::vector<std::string> GoUnits(const std::vector<std::string>& w) {
 }
 
 }  // namespace
+
+bool WriteTempLevel(const LevelText& level, std::string* path) {
+  char name[] = "/tmp/gravelorn-level-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return false;
+  uint8_t image[kLevelFileSize];
+  EncodeLevel(static_cast<uint16_t>(level.timeValue), level.rows, image);
+  const bool written = write(fd, image, sizeof image) == static_cast<ssize_t>(sizeof image);
+  close(fd);
+  if (!written) {
+    unlink(name);
+    return false;
+  }
+  *path = name;
+  return true;
+}
 
 std::vector<MutantPocket> FindMutantPockets(const LevelText& level) {
   auto open = [&](int x, int y) {
