@@ -26,10 +26,23 @@ void Chunk(std::string* png, const char* type, const std::string& data) {
   Put32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
 }
 
-void Blit(platform::Surface* dst, int32_t x, int32_t y, int32_t tile, bool keyed) {
+// The sprite sheet as RGB, read once; tiles are copied from it in our own
+// loops, so the picture does not depend on the pixel format of the sheets.
+struct Sheet {
+  std::vector<uint8_t> rgb;
+  int32_t w = 0, h = 0;
+};
+
+void Blit(std::vector<uint8_t>* page, int32_t side, const Sheet& sheet, int32_t x, int32_t y, int32_t tile,
+          bool keyed) {
   const TileSource t = gTileSource[tile];
-  platform::Blit(dst, x, y, gDisplay.sheets[SheetSprites], platform::Rect{t.x, t.y, t.x + kTileSize, t.y + kTileSize},
-                 keyed);
+  for (int32_t dy = 0; dy < kTileSize; ++dy)
+    for (int32_t dx = 0; dx < kTileSize; ++dx) {
+      const uint8_t* from = &sheet.rgb[(static_cast<size_t>(t.y + dy) * sheet.w + t.x + dx) * 3];
+      if (keyed && from[0] == 0 && from[1] == 0 && from[2] == 0) continue;  // black is transparent
+      uint8_t* to = &(*page)[(static_cast<size_t>(y + dy) * side + x + dx) * 3];
+      to[0] = from[0], to[1] = from[1], to[2] = from[2];
+    }
 }
 
 }  // namespace
@@ -74,34 +87,35 @@ bool DrawLevelPicture(int32_t number, const std::string& mapPath, const std::str
   // onto the sprite sheet yet.
   ApplySkin(gCurrentSkin);
   const int32_t side = 26 * kTileSize;
-  platform::Surface* page = platform::CreateSurface(side, side, 32);
-  if (!page) {
-    *error = "no surface";
+  Sheet sheet;
+  const platform::Surface* sprites = gDisplay.sheets[SheetSprites];
+  sheet.w = platform::SurfaceWidth(sprites), sheet.h = platform::SurfaceHeight(sprites);
+  sheet.rgb.resize(static_cast<size_t>(sheet.w) * sheet.h * 3);
+  if (sheet.w < 8 * kTileSize || sheet.h < 6 * kTileSize ||
+      !platform::ReadSurfaceRgb(sprites, sheet.rgb.data(), sheet.rgb.size())) {
+    *error = "cannot read the sprite sheet";
     return false;
   }
+  std::vector<uint8_t> rgb(static_cast<size_t>(side) * side * 3);
+  auto put = [&](int32_t cx, int32_t cy, int32_t tile, bool keyed) {
+    Blit(&rgb, side, sheet, kTileSize * cx, kTileSize * cy, tile, keyed);
+  };
   for (int32_t y = 0; y < 26; ++y)
     for (int32_t x = 0; x < 26; ++x) {
       const CellCode c = gBoard.GetCell(x, y);
       const CellTiles t = TilesForCell(c, x, y);
-      Blit(page, kTileSize * x, kTileSize * y, t.tile, false);
-      if (t.overlay >= 0) Blit(page, kTileSize * x, kTileSize * y, t.overlay, true);
-      if (c == CellExplosion) Blit(page, kTileSize * x, kTileSize * y, 32, true);
+      put(x, y, t.tile, false);
+      if (t.overlay >= 0) put(x, y, t.overlay, true);
+      if (c == CellExplosion) put(x, y, 32, true);
     }
   for (const auto& m : gMushrooms.mushrooms)
-    if (m.inUse) Blit(page, kTileSize * m.x, kTileSize * m.y, 28 + m.look, true);
+    if (m.inUse) put(m.x, m.y, 28 + m.look, true);
   for (const auto& m : gYellowMutants.mutants)
-    if (m.inUse) Blit(page, kTileSize * m.cellX, kTileSize * m.cellY, m.CurrentTile(), true);
+    if (m.inUse) put(m.cellX, m.cellY, m.CurrentTile(), true);
   for (const auto& m : gPurpleMutants.mutants)
-    if (m.inUse) Blit(page, kTileSize * m.cellX, kTileSize * m.cellY, m.CurrentTile(), true);
-  Blit(page, kTileSize * gTank.cellX, kTileSize * gTank.cellY, gTank.CurrentTile(), true);
+    if (m.inUse) put(m.cellX, m.cellY, m.CurrentTile(), true);
+  put(gTank.cellX, gTank.cellY, gTank.CurrentTile(), true);
 
-  std::vector<uint8_t> rgb(static_cast<size_t>(side) * side * 3);
-  const bool read = platform::ReadSurfaceRgb(page, rgb.data(), rgb.size());
-  platform::ReleaseSurface(page);
-  if (!read) {
-    *error = "cannot read the picture back";
-    return false;
-  }
   // Half size: each pixel the mean of a 2 by 2 block.
   const int32_t half = side / 2;
   std::vector<uint8_t> small(static_cast<size_t>(half) * half * 3);
