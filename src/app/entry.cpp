@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "game/random.h"
 #include "platform/platform.h"
+#include "replay/recorder.h"
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine c;
@@ -77,8 +78,10 @@ int32_t RunMessageLoop() {
     if (platform::PeekMessage(&m)) {
       if (m.kind == MessageKind::Quit) return m.code;
       MainWindowProc(m);
+      RecordMessage(m);
     } else if (gApp.appActive) {
       RunFrame();
+      RecordFrame();
     } else {
       platform::WaitMessage();
     }
@@ -122,6 +125,9 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
   SoundBankInit();               // a failure leaves the game silent and running
   platform::CreateTextFont(48);  // no font only means no frame counter
   SeedRandom(platform::CalendarSeconds());
+  StartRecorder();  // a folder it cannot use only means no recordings
   EnterMenu();
-  return RunMessageLoop();
+  const int32_t code = RunMessageLoop();
+  StopRecorder();
+  return code;
 }

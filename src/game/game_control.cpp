@@ -1,6 +1,7 @@
 #include "game/game_control.h"
 
 #include "board/level_pack.h"
+#include "game/random.h"
 #include "game/world.h"
 #include "sound/sound_bank.h"
 
@@ -40,6 +41,8 @@ int32_t GameControl::TimeLimitForBase(int32_t base, int32_t speedPercent) {
 }
 
 void GameControl::StartLevel(int32_t n) {
+  levelStarts += 1;
+  startRandomState = RandomState();  // before the level's stones take their looks
   level = n;
   gBoard.LoadLevel(n);  // a level that cannot be loaded plays on whatever the board holds
   gTank.fuel = 500;

@@ -6,6 +6,8 @@ static uint32_t gRandomState = 1;
 
 void SeedRandom(uint32_t seed) { gRandomState = seed; }
 
+uint32_t RandomState() { return gRandomState; }
+
 int32_t NextRandom() {
   gRandomState = gRandomState * 214013u + 2531011u;
   return static_cast<int32_t>((gRandomState >> 16) & 0x7FFF);

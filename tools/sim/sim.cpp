@@ -14,6 +14,8 @@
 #include "game/random.h"
 #include "gfx/screenshot.h"
 #include "platform/headless/headless.h"
+#include "replay/attempt_state.h"
+#include "replay/game_line.h"
 
 namespace {
 
@@ -83,14 +85,108 @@ int B(bool b) { return b ? 1 : 0; }
 
 }  // namespace
 
+namespace {
+
+void ShowBoard(std::ostream& out) {
+  for (int y = 0; y < 26; ++y) {
+    std::string row;
+    for (int x = 0; x < 26; ++x) {
+      if (x) row += ' ';
+      row += std::to_string(gBoard.GetCell(x, y));
+    }
+    out << row << '\n';
+  }
+}
+
+void ShowTank(std::ostream& out) {
+  char buf[256];
+  const Tank& t = gTank;
+  std::snprintf(buf, sizeof buf, "tank alive=%d x=%d y=%d ox=%d oy=%d dir=%d moving=%d fuel=%d bombs=%d\n", B(t.alive),
+                t.cellX, t.cellY, t.offsetX, t.offsetY, t.direction, B(t.moving), t.fuel, t.bombs);
+  out << buf;
+}
+
+void ShowGame(std::ostream& out) {
+  char buf[256];
+  FormatGameLine(buf, sizeof buf);
+  out << buf << '\n';
+}
+
+void ShowFrame(std::ostream& out) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "frame ms=%d pixels=%d progress=%d done=%d\n", gFrame.measuredMs, gFrame.stepPixels,
+                gFrame.stepProgress, B(gFrame.stepDone));
+  out << buf;
+}
+
+void ShowPools(std::ostream& out) {
+  char buf[256];
+  auto mutants = [&](const char* name, const auto& pool) {
+    out << name << " count=" << pool.count << '\n';
+    for (int i = 0; i < pool.kCapacity; ++i) {
+      const auto& m = pool.mutants[i];
+      if (!m.inUse) continue;
+      std::snprintf(buf, sizeof buf, "%s %d x=%d y=%d ox=%d oy=%d dir=%d moving=%d\n", name, i, m.cellX, m.cellY,
+                    m.offsetX, m.offsetY, m.direction, B(m.moving));
+      out << buf;
+    }
+  };
+  mutants("yellow", gYellowMutants);
+  mutants("purple", gPurpleMutants);
+  out << "stones\n";
+  for (int i = 0; i < FallingStonePool::kCapacity; ++i) {
+    const FallingStone& s = gStones.stones[i];
+    if (!s.inUse) continue;
+    std::snprintf(buf, sizeof buf, "stone %d x=%d y=%d ox=%d oy=%d dir=%d look=%d\n", i, s.cellX, s.cellY, s.offsetX,
+                  s.offsetY, s.direction, s.look);
+    out << buf;
+  }
+  out << "bombs\n";
+  for (int i = 0; i < FallingBombPool::kCapacity; ++i) {
+    const FallingBomb& b = gBombs.bombs[i];
+    if (!b.inUse) continue;
+    std::snprintf(buf, sizeof buf, "bomb %d x=%d y=%d ox=%d oy=%d dir=%d\n", i, b.cellX, b.cellY, b.offsetX, b.offsetY,
+                  b.direction);
+    out << buf;
+  }
+  out << "explosions\n";
+  for (int i = 0; i < ExplosionPool::kCapacity; ++i) {
+    const Explosion& e = gExplosions.explosions[i];
+    if (!e.inUse) continue;
+    std::snprintf(buf, sizeof buf, "explosion %d x=%d y=%d phase=%d fresh=%d\n", i, e.cellX, e.cellY, e.phase,
+                  B(e.fresh));
+    out << buf;
+  }
+  const MushroomColony& c = gMushrooms;
+  std::snprintf(buf, sizeof buf, "mushrooms count=%d interval=%d since=%d clock=%d\n", c.count, c.interval,
+                c.sinceGrowth, c.clock);
+  out << buf;
+  for (int i = 0; i < MushroomColony::kCapacity; ++i) {
+    const Mushroom& m = c.mushrooms[i];
+    if (!m.inUse) continue;
+    std::snprintf(buf, sizeof buf, "mushroom %d x=%d y=%d stamp=%d look=%d\n", i, m.x, m.y, m.stamp, m.look);
+    out << buf;
+  }
+}
+
+}  // namespace
+
+void PrintWorld(std::ostream& out) {
+  ShowBoard(out);
+  ShowTank(out);
+  ShowPools(out);
+  ShowGame(out);
+  ShowFrame(out);
+}
+
 int KeyCodeOf(const std::string& name) {
   static const struct {
     const char* name;
     int code;
-  } kNamed[] = {{"LEFT", VkLeft},     {"UP", VkUp},         {"RIGHT", VkRight},   {"DOWN", VkDown},
-                {"SPACE", VkSpace},   {"CTRL", VkControl},  {"SHIFT", VkShift},   {"INSERT", VkInsert},
-                {"CLEAR", VkClear},   {"RETURN", VkReturn}, {"ESCAPE", VkEscape}, {"PAUSE", VkPause},
-                {"F9", VkF9},         {"F12", VkF12}};
+  } kNamed[] = {{"LEFT", VkLeft},   {"UP", VkUp},         {"RIGHT", VkRight},   {"DOWN", VkDown},
+                {"SPACE", VkSpace}, {"CTRL", VkControl},  {"SHIFT", VkShift},   {"INSERT", VkInsert},
+                {"CLEAR", VkClear}, {"RETURN", VkReturn}, {"ESCAPE", VkEscape}, {"PAUSE", VkPause},
+                {"F9", VkF9},       {"F12", VkF12}};
   for (const auto& k : kNamed)
     if (name == k.name) return k.code;
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];
@@ -254,8 +350,7 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
           if (cells.empty()) continue;
           if (cells.size() == 1 && cells[0] == "end") break;
           if (row >= 26) throw ScriptError{"more than 26 board rows"};
-          if (cells.size() != 26)
-            throw ScriptError{"board row has " + std::to_string(cells.size()) + " cells, not 26"};
+          if (cells.size() != 26) throw ScriptError{"board row has " + std::to_string(cells.size()) + " cells, not 26"};
           for (int x = 0; x < 26; ++x) {
             const long long c = Number(cells, x, 0, 18, "cell code");
             if (c == 14) throw ScriptError{"cell code 14 is not used"};
@@ -278,13 +373,24 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
       } else if (cmd == "menu") {
         NoMore(w, 1);
         EnterMenuOnce();
-      } else if (cmd == "key" || cmd == "release" || cmd == "tap") {
+      } else if (cmd == "key" || cmd == "release" || cmd == "tap" || cmd == "repeat") {
         if (w.size() < 2) throw ScriptError{"missing key name"};
         NoMore(w, 2);
         const int code = KeyCodeOf(w[1]);
         if (code < 0) throw ScriptError{"unknown key '" + w[1] + "'"};
+        if (cmd == "repeat") {
+          MainWindowProc(Message{MessageKind::KeyDown, code, true});
+          continue;
+        }
         if (cmd != "release") MainWindowProc(Message{MessageKind::KeyDown, code});
         if (cmd != "key") MainWindowProc(Message{MessageKind::KeyUp, code});
+      } else if (cmd == "carry") {
+        if (!gApp.inGame) throw ScriptError{"carry before start"};
+        AttemptState state = CaptureAttemptState();
+        std::string reason;
+        for (size_t i = 1; i < w.size(); ++i)
+          if (!ParseAttemptField(w[i], &state, &reason)) throw ScriptError{reason};
+        ApplyAttemptState(state);
       } else if (cmd == "pointer") {
         const int32_t x = static_cast<int32_t>(Number(w, 1, -100000, 100000, "x"));
         const int32_t y = static_cast<int32_t>(Number(w, 2, -100000, 100000, "y"));
@@ -318,17 +424,9 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
       } else if (cmd == "show") {
         if (w.size() < 2) throw ScriptError{"missing what to show"};
         const std::string& what = w[1];
-        char buf[256];
         if (what == "board") {
           NoMore(w, 2);
-          for (int y = 0; y < 26; ++y) {
-            std::string row;
-            for (int x = 0; x < 26; ++x) {
-              if (x) row += ' ';
-              row += std::to_string(gBoard.GetCell(x, y));
-            }
-            out << row << '\n';
-          }
+          ShowBoard(out);
         } else if (what == "cell") {
           const int x = static_cast<int>(Number(w, 2, 0, 25, "x"));
           const int y = static_cast<int>(Number(w, 3, 0, 25, "y"));
@@ -336,74 +434,16 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
           out << "cell " << x << ' ' << y << ' ' << int(gBoard.GetCell(x, y)) << '\n';
         } else if (what == "tank") {
           NoMore(w, 2);
-          const Tank& t = gTank;
-          std::snprintf(buf, sizeof buf, "tank alive=%d x=%d y=%d ox=%d oy=%d dir=%d moving=%d fuel=%d bombs=%d\n",
-                        B(t.alive), t.cellX, t.cellY, t.offsetX, t.offsetY, t.direction, B(t.moving), t.fuel,
-                        t.bombs);
-          out << buf;
+          ShowTank(out);
         } else if (what == "game") {
           NoMore(w, 2);
-          const GameControl& g = gGame;
-          std::snprintf(buf, sizeof buf,
-                        "game ingame=%d level=%d lives=%d time=%d limit=%d won=%d paused=%d waiting=%d banner=%d "
-                        "shown=%d reached=%d\n",
-                        B(gApp.inGame), g.level, g.lives, g.timeLeft, gBoard.timeLimit, B(g.levelWon),
-                        B(gControls.paused), B(g.waitingForStart), static_cast<int>(gBanner.id), gBanner.shownMs,
-                        g.levelReached);
-          out << buf;
+          ShowGame(out);
         } else if (what == "frame") {
           NoMore(w, 2);
-          std::snprintf(buf, sizeof buf, "frame ms=%d pixels=%d progress=%d done=%d\n", gFrame.measuredMs,
-                        gFrame.stepPixels, gFrame.stepProgress, B(gFrame.stepDone));
-          out << buf;
+          ShowFrame(out);
         } else if (what == "pools") {
           NoMore(w, 2);
-          auto mutants = [&](const char* name, const auto& pool) {
-            out << name << " count=" << pool.count << '\n';
-            for (int i = 0; i < pool.kCapacity; ++i) {
-              const auto& m = pool.mutants[i];
-              if (!m.inUse) continue;
-              std::snprintf(buf, sizeof buf, "%s %d x=%d y=%d ox=%d oy=%d dir=%d moving=%d\n", name, i, m.cellX,
-                            m.cellY, m.offsetX, m.offsetY, m.direction, B(m.moving));
-              out << buf;
-            }
-          };
-          mutants("yellow", gYellowMutants);
-          mutants("purple", gPurpleMutants);
-          out << "stones\n";
-          for (int i = 0; i < FallingStonePool::kCapacity; ++i) {
-            const FallingStone& s = gStones.stones[i];
-            if (!s.inUse) continue;
-            std::snprintf(buf, sizeof buf, "stone %d x=%d y=%d ox=%d oy=%d dir=%d look=%d\n", i, s.cellX, s.cellY,
-                          s.offsetX, s.offsetY, s.direction, s.look);
-            out << buf;
-          }
-          out << "bombs\n";
-          for (int i = 0; i < FallingBombPool::kCapacity; ++i) {
-            const FallingBomb& b = gBombs.bombs[i];
-            if (!b.inUse) continue;
-            std::snprintf(buf, sizeof buf, "bomb %d x=%d y=%d ox=%d oy=%d dir=%d\n", i, b.cellX, b.cellY, b.offsetX,
-                          b.offsetY, b.direction);
-            out << buf;
-          }
-          out << "explosions\n";
-          for (int i = 0; i < ExplosionPool::kCapacity; ++i) {
-            const Explosion& e = gExplosions.explosions[i];
-            if (!e.inUse) continue;
-            std::snprintf(buf, sizeof buf, "explosion %d x=%d y=%d phase=%d fresh=%d\n", i, e.cellX, e.cellY,
-                          e.phase, B(e.fresh));
-            out << buf;
-          }
-          const MushroomColony& c = gMushrooms;
-          std::snprintf(buf, sizeof buf, "mushrooms count=%d interval=%d since=%d clock=%d\n", c.count, c.interval,
-                        c.sinceGrowth, c.clock);
-          out << buf;
-          for (int i = 0; i < MushroomColony::kCapacity; ++i) {
-            const Mushroom& m = c.mushrooms[i];
-            if (!m.inUse) continue;
-            std::snprintf(buf, sizeof buf, "mushroom %d x=%d y=%d stamp=%d look=%d\n", i, m.x, m.y, m.stamp, m.look);
-            out << buf;
-          }
+          ShowPools(out);
         } else if (what == "sounds") {
           NoMore(w, 2);
           static headless::SoundRequest requests[1 << 18];

@@ -26,3 +26,14 @@ void ResetSolver();
 
 // One frame of the main loop after the clock advanced by ms (none while inactive).
 void RunSimFrame(uint32_t ms);
+
+// gravelorn-sim --verify: replays a recording, which may come from anyone,
+// and checks that it ends on the `game` line it ends with as a comment.
+// 0 when it does; 1 when not, with both lines on err; 2 when the recording
+// is refused ("line N: REASON" on err): a command no recording holds, a
+// damaged line, or no game line at its end (a recording cut short).
+int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& err);
+
+// What `show board`, `show tank`, `show pools`, `show game` and `show frame`
+// print, in that order: the world as a replay must leave it.
+void PrintWorld(std::ostream& out);

@@ -1,5 +1,8 @@
-// gravelorn-sim [SCRIPT]: the game without a window, sound device or real
-// clock, driven by a script (standard input when no file is given).
+// gravelorn-sim [--verify] [SCRIPT]: the game without a window, sound device
+// or real clock, driven by a script (standard input when no file is given).
+// With --verify the script is a recording, checked against the game line it
+// ended on.
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -7,19 +10,26 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  if (argc > 2) {
-    std::cerr << "usage: gravelorn-sim [SCRIPT]\n";
+  const bool verify = argc > 1 && std::strcmp(argv[1], "--verify") == 0;
+  const int first = verify ? 2 : 1;
+  if (argc > first + 1) {
+    std::cerr << "usage: gravelorn-sim [SCRIPT]\n       gravelorn-sim --verify [RECORDING]\n";
     return 2;
   }
-  if (argc == 2) {
-    std::ifstream in(argv[1]);
-    if (!in) {
-      std::cerr << "line 0: cannot read " << argv[1] << '\n';
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  std::string dir = ".";
+  if (argc == first + 1) {
+    file.open(argv[first]);
+    if (!file) {
+      std::cerr << "line 0: cannot read " << argv[first] << '\n';
       return 2;
     }
-    std::string path = argv[1];
+    in = &file;
+    const std::string path = argv[first];
     const size_t slash = path.find_last_of('/');
-    return RunSimScript(in, std::cout, std::cerr, slash == std::string::npos ? "." : path.substr(0, slash));
+    if (slash != std::string::npos) dir = path.substr(0, slash);
   }
-  return RunSimScript(std::cin, std::cout, std::cerr, ".");
+  if (verify) return VerifyRecording(*in, std::cout, std::cerr);
+  return RunSimScript(*in, std::cout, std::cerr, dir);
 }

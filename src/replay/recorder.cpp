@@ -1,0 +1,364 @@
+#include "replay/recorder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "platform/platform.h"
+#include "replay/attempt_state.h"
+#include "replay/game_line.h"
+
+namespace {
+
+enum class EventKind : uint8_t { Frame, Key, Repeat, Release, Click, Activate, Pointer };
+
+struct Event {
+  EventKind kind;
+  uint8_t code;
+  uint16_t count;  // frames of this length in a row
+  int32_t a, b;
+};
+
+constexpr size_t kPathMax = 4096;
+constexpr size_t kNameMax = 64;
+constexpr const char* kSuffix = ".gravelorn-replay";
+
+struct Recorder {
+  bool enabled = false;  // the folder can be used
+  bool recording = false;
+  char folder[kPathMax] = {};
+  uint32_t seenStarts = 0;
+  uint32_t nextNumber = 1;
+  uint32_t written = 0;
+  char lastPath[kPathMax] = {};
+
+  // How the attempt began.
+  int32_t level = 0, speed = 0, resolution = 0, reached = 0;
+  uint32_t seed = 0;
+  AttemptState carry;
+  uint32_t lastTick = 0;
+  int32_t pointerX = 0, pointerY = 0;
+
+  size_t count = 0;
+  Event events[kRecordedEventsMax];
+
+  // The recordings in the folder, oldest first, as a ring.
+  char kept[kRecordingsKept][kNameMax] = {};
+  int keptHead = 0, keptCount = 0;
+};
+
+Recorder gRec;
+
+// Said once: recording is off for the rest of the run.
+void StopRecording(const char* what, const char* path, int error) {
+  std::fprintf(stderr, "gravelorn: recording stopped: %s %s: %s\n", what, path, std::strerror(error));
+  gRec.enabled = false;
+  gRec.recording = false;
+  gRec.folder[0] = '\0';
+}
+
+// Makes every missing folder on the way, as mkdir -p does.
+bool MakeFolders(char* path) {
+  for (char* p = path + 1;; ++p) {
+    if (*p != '/' && *p != '\0') continue;
+    const char was = *p;
+    *p = '\0';
+    const bool ok = ::mkdir(path, 0700) == 0 || errno == EEXIST;
+    *p = was;
+    if (!ok) return false;
+    if (was == '\0') break;
+  }
+  struct stat st;
+  if (::stat(path, &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+uint32_t NumberOf(const char* name) {
+  uint32_t n = 0;
+  int digits = 0;
+  for (; name[digits] >= '0' && name[digits] <= '9' && digits < 9; ++digits) n = n * 10 + (name[digits] - '0');
+  const size_t len = std::strlen(name), suffix = std::strlen(kSuffix);
+  if (digits < 6 || name[digits] != '-' || len >= kNameMax || len <= suffix ||
+      std::strcmp(name + len - suffix, kSuffix) != 0)
+    return 0;
+  return n;
+}
+
+// The folder leaves room for every name we give (StartRecorder sees to it).
+void PathIn(char* out, const char* name) {
+  const size_t folder = std::strlen(gRec.folder), len = std::strlen(name);
+  std::memcpy(out, gRec.folder, folder);
+  out[folder] = '/';
+  std::memcpy(out + folder + 1, name, len);
+  out[folder + 1 + len] = '\0';
+}
+
+// A new recording joins the ring; beyond the limit the oldest file goes.
+void Keep(const char* name) {
+  if (gRec.keptCount == kRecordingsKept) {
+    char old[kPathMax];
+    PathIn(old, gRec.kept[gRec.keptHead]);
+    ::unlink(old);
+    gRec.keptHead = (gRec.keptHead + 1) % kRecordingsKept;
+    gRec.keptCount -= 1;
+  }
+  std::snprintf(gRec.kept[(gRec.keptHead + gRec.keptCount) % kRecordingsKept], kNameMax, "%s", name);
+  gRec.keptCount += 1;
+}
+
+// Start-up only: what the folder already holds, oldest first; temporary
+// files left by a crash go.
+void ScanFolder() {
+  DIR* dir = ::opendir(gRec.folder);
+  if (!dir) return;
+  std::vector<std::pair<uint32_t, std::string>> found;
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strncmp(e->d_name, ".replay-", 8) == 0) {
+      char stale[kPathMax];
+      PathIn(stale, e->d_name);
+      ::unlink(stale);
+    } else if (const uint32_t n = NumberOf(e->d_name)) {
+      found.emplace_back(n, e->d_name);
+    }
+  }
+  ::closedir(dir);
+  std::sort(found.begin(), found.end());
+  for (const auto& f : found) Keep(f.second.c_str());
+  if (!found.empty()) gRec.nextNumber = found.back().first + 1;
+}
+
+void Add(EventKind kind, uint8_t code, int32_t a = 0, int32_t b = 0) {
+  if (!gRec.recording) return;
+  if (gRec.count > 0) {
+    Event& last = gRec.events[gRec.count - 1];
+    if (kind == EventKind::Frame && last.kind == EventKind::Frame && last.a == a && last.count < 0xFFFF) {
+      last.count += 1;
+      return;
+    }
+  }
+  if (gRec.count == kRecordedEventsMax) {
+    gRec.recording = false;
+    std::fprintf(stderr, "gravelorn: this attempt is too long to record; it is not kept\n");
+    return;
+  }
+  gRec.events[gRec.count++] = Event{kind, code, 1, a, b};
+}
+
+void BeginAttempt() {
+  Recorder& r = gRec;
+  r.recording = true;
+  r.count = 0;
+  r.level = gGame.level;
+  r.seed = gGame.startRandomState;
+  r.speed = gMenu.speedPercent;
+  r.resolution = gMenu.gameResolution;
+  r.reached = gGame.levelReached;
+  r.carry = CaptureAttemptState();
+  r.lastTick = gFrame.lastTick;
+  platform::PointerPosition(&r.pointerX, &r.pointerY);
+}
+
+// Lines go out through one fixed buffer: writing allocates nothing either.
+struct Writer {
+  int fd;
+  bool ok = true;
+  size_t used = 0;
+  char buf[1 << 16];
+
+  void Flush() {
+    for (size_t done = 0; ok && done < used;) {
+      const ssize_t n = ::write(fd, buf + done, used - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        ok = false;
+      else
+        done += static_cast<size_t>(n);
+    }
+    used = 0;
+  }
+  void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    if (sizeof buf - used < 512) Flush();
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buf + used, sizeof buf - used, format, args);
+    va_end(args);
+    if (n > 0) used += std::min(static_cast<size_t>(n), sizeof buf - used - 1);
+    buf[used++] = '\n';
+  }
+};
+Writer gWriter;
+
+void WriteEvents(Writer& w, const char* result) {
+  const Recorder& r = gRec;
+  w.Line("# Gravelorn replay: level %d, %s", r.level, result);
+  w.Line("# gravelorn-sim FILE replays it; gravelorn-sim --verify FILE checks that it ends as recorded.");
+  w.Line("speed %d", r.speed);
+  w.Line("resolution %d", r.resolution);
+  w.Line("reached %d", r.reached);
+  w.Line("menu");
+  w.Line("seed %u", r.seed);
+  w.Line("start %d", r.level);
+  char carry[512];
+  FormatAttemptState(r.carry, carry, sizeof carry);
+  w.Line("%s", carry);
+  w.Line("pointer %d %d", r.pointerX, r.pointerY);
+  for (size_t i = 0; i < r.count; ++i) {
+    const Event& e = r.events[i];
+    switch (e.kind) {
+      case EventKind::Frame:
+        if (e.count > 1)
+          w.Line("frame %u %u", static_cast<uint32_t>(e.a), static_cast<unsigned>(e.count));
+        else
+          w.Line("frame %u", static_cast<uint32_t>(e.a));
+        break;
+      case EventKind::Key: w.Line("key 0x%02X", e.code); break;
+      case EventKind::Repeat: w.Line("repeat 0x%02X", e.code); break;
+      case EventKind::Release: w.Line("release 0x%02X", e.code); break;
+      case EventKind::Click: w.Line("click"); break;
+      case EventKind::Activate: w.Line("activate %d", e.code); break;
+      case EventKind::Pointer: w.Line("pointer %d %d", e.a, e.b); break;
+    }
+  }
+  char game[256];
+  FormatGameLine(game, sizeof game);
+  w.Line("# %s", game);
+}
+
+// Into a temporary file that nobody else can have made or pointed elsewhere,
+// flushed, then renamed: a recording is there whole or not at all.
+void FinishAttempt(const char* result) {
+  Recorder& r = gRec;
+  if (!r.recording) return;
+  r.recording = false;
+  char name[kNameMax], path[kPathMax], temp[kPathMax];
+  std::snprintf(name, sizeof name, "%06u-level%02d-%s%s", r.nextNumber, r.level, result, kSuffix);
+  PathIn(path, name);
+  char tempName[kNameMax];
+  std::snprintf(tempName, sizeof tempName, ".replay-%06u.tmp", r.nextNumber);
+  PathIn(temp, tempName);
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp, flags, 0600);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp) == 0) fd = ::open(temp, flags, 0600);
+  if (fd < 0) return StopRecording("cannot write", temp, errno);
+  Writer& w = gWriter;
+  w.fd = fd;
+  w.ok = true;
+  w.used = 0;
+  WriteEvents(w, result);
+  w.Flush();
+  int error = w.ok ? 0 : (errno ? errno : EIO);
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && ::rename(temp, path) != 0) error = errno;
+  if (error) {
+    ::unlink(temp);
+    return StopRecording("cannot write", path, error);
+  }
+  const int dirFd = ::open(r.folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  r.nextNumber += 1;
+  r.written += 1;
+  std::memcpy(r.lastPath, path, sizeof r.lastPath);
+  Keep(name);
+}
+
+const char* Outcome() {
+  if (!gApp.inGame) return "escape";
+  if (gGame.levelWon) return "won";
+  if (!gTank.alive) return gGame.timeLeft < 0 ? "time" : "lost";
+  return nullptr;
+}
+
+}  // namespace
+
+void StartRecorder() {
+  Recorder& r = gRec;
+  r.enabled = r.recording = false;
+  r.seenStarts = gGame.levelStarts;
+  r.nextNumber = 1;
+  r.written = 0;
+  r.lastPath[0] = '\0';
+  r.keptHead = r.keptCount = 0;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  int n = -1;
+  if (xdg && xdg[0] == '/')  // a relative one is to be ignored
+    n = std::snprintf(r.folder, sizeof r.folder, "%s/gravelorn/replays", xdg);
+  else if (home && home[0] == '/')
+    n = std::snprintf(r.folder, sizeof r.folder, "%s/.local/share/gravelorn/replays", home);
+  if (n < 0) return StopRecording("no folder for", "replays (neither XDG_DATA_HOME nor HOME is set)", ENOENT);
+  if (static_cast<size_t>(n) >= sizeof r.folder - kNameMax - 1)
+    return StopRecording("no room for", "replays", ENAMETOOLONG);
+  if (!MakeFolders(r.folder)) return StopRecording("cannot make", r.folder, errno);
+  if (::access(r.folder, W_OK | X_OK) != 0) return StopRecording("cannot write to", r.folder, errno);
+  r.enabled = true;
+  ScanFolder();
+}
+
+void RecordMessage(const Message& m) {
+  if (!gRec.recording) return;
+  switch (m.kind) {
+    case MessageKind::KeyDown: {
+      // Codes beyond a byte name no key of ours: one without a role stands in.
+      const uint8_t code = m.code >= 0 && m.code <= 0xFF ? static_cast<uint8_t>(m.code) : 0xFF;
+      Add(m.repeat ? EventKind::Repeat : EventKind::Key, code);
+      break;
+    }
+    case MessageKind::KeyUp:
+      Add(EventKind::Release, m.code >= 0 && m.code <= 0xFF ? static_cast<uint8_t>(m.code) : 0xFF);
+      break;
+    case MessageKind::LeftButtonDown: Add(EventKind::Click, 0); break;
+    case MessageKind::Activate: Add(EventKind::Activate, m.code ? 1 : 0); break;
+    case MessageKind::Close:
+    case MessageKind::Destroy:
+    case MessageKind::Quit: FinishAttempt("closed"); return;
+  }
+  if (const char* outcome = Outcome()) FinishAttempt(outcome);
+}
+
+void RecordFrame() {
+  Recorder& r = gRec;
+  if (r.recording) {
+    int32_t x = 0, y = 0;
+    platform::PointerPosition(&x, &y);
+    if (x != r.pointerX || y != r.pointerY) {
+      Add(EventKind::Pointer, 0, x, y);
+      r.pointerX = x;
+      r.pointerY = y;
+    }
+    Add(EventKind::Frame, 0, static_cast<int32_t>(gFrame.lastTick - r.lastTick));
+    r.lastTick = gFrame.lastTick;
+    if (const char* outcome = Outcome())
+      FinishAttempt(outcome);
+    else if (gGame.levelStarts != r.seenStarts)
+      FinishAttempt("restarted");
+  }
+  if (gGame.levelStarts != r.seenStarts) {
+    r.seenStarts = gGame.levelStarts;
+    if (r.enabled && gApp.inGame) BeginAttempt();
+  }
+}
+
+void StopRecorder() { FinishAttempt("closed"); }
+
+const char* ReplayFolder() { return gRec.folder; }
+uint32_t RecordingsWritten() { return gRec.written; }
+const char* LastRecordingPath() { return gRec.lastPath; }

@@ -1,0 +1,36 @@
+// Every level played is recorded as a harness script: how the attempt
+// began, then every frame's time and every input message as gravelorn-sim
+// replays them, then the `game` line it ended on. Recording goes into a
+// fixed buffer (a frame never allocates or waits for the disk); the file is
+// written, atomically, once the attempt is over, into
+// $XDG_DATA_HOME/gravelorn/replays (~/.local/share/... without it), where
+// the last 100 are kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/messages.h"
+
+// Finds or makes the folder once at start-up. A folder that cannot be used
+// stops recording for the run, with one line on standard error.
+void StartRecorder();
+
+// From the message loop: each message after it was dispatched, each frame
+// after it ran.
+void RecordMessage(const Message& message);
+void RecordFrame();
+
+// The game is closing: an attempt under way is written as it stands.
+void StopRecorder();
+
+// The folder in use, empty while recording is off.
+const char* ReplayFolder();
+// Recordings written in this run, and the path of the last one.
+uint32_t RecordingsWritten();
+const char* LastRecordingPath();
+
+// How many events (frames of one length in a row count once) fit in one attempt.
+inline constexpr size_t kRecordedEventsMax = size_t{1} << 19;
+// Recordings kept in the folder; the oldest go first.
+inline constexpr int kRecordingsKept = 100;

@@ -1,0 +1,261 @@
+// Recordings of games played through the real message loop on the headless
+// layer: each attempt's file replays in the harness to the same world, is
+// verified, and a changed input or a damaged file is caught.
+#include "replay/recorder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/entry.h"
+#include "app/globals.h"
+#include "gfx/synthetic_sheets.h"
+#include "sim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Timed {
+  int call;  // the idle pass that posts it
+  Message message;
+};
+
+// Uneven frame times, a stall among them: the accumulator has work to do.
+constexpr uint32_t kFrameTimes[] = {16, 17, 16, 33, 7, 16, 120, 16, 9, 25};
+
+std::vector<Timed> gPlan;
+int gCalls = 0;
+uint32_t gWrittenSeen = 0;
+std::vector<std::string> gWorldAtEnd;  // the world as each recording was written
+
+std::string World() {
+  std::ostringstream out;
+  PrintWorld(out);
+  return out.str();
+}
+
+void Idle() {
+  // Nothing has run since the last frame: a recording written there ended on this world.
+  if (RecordingsWritten() != gWrittenSeen) {
+    gWrittenSeen = RecordingsWritten();
+    gWorldAtEnd.push_back(World());
+  }
+  headless::AdvanceTick(kFrameTimes[gCalls % (sizeof kFrameTimes / sizeof kFrameTimes[0])]);
+  for (const Timed& t : gPlan)
+    if (t.call == gCalls) headless::PostMessage(t.message);
+  gCalls += 1;
+}
+
+Message Down(int32_t code, bool repeat = false) { return Message{MessageKind::KeyDown, code, repeat}; }
+Message Up(int32_t code) { return Message{MessageKind::KeyUp, code}; }
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int Verify(const std::string& text, std::string* err = nullptr) {
+  std::istringstream in(text);
+  std::ostringstream out, e;
+  const int status = VerifyRecording(in, out, e);
+  if (err) *err = e.str();
+  return status;
+}
+
+class Recording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(::testing::TempDir()) / ("gravelorn-replays-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    ResetSimWorld();
+    gApp.appActive = 0;  // as at process start
+    synthetic::InstallSheets();
+    gPlan.clear();
+    gCalls = 0;
+    gWrittenSeen = 0;
+    gWorldAtEnd.clear();
+    headless::SetIdleHook(Idle);
+  }
+  void TearDown() override {
+    headless::SetIdleHook(nullptr);
+    ::chmod(folder_.c_str(), 0700);
+    fs::remove_all(folder_);
+  }
+  int Run() {
+    const char* args[] = {"gravelorn"};
+    return GameMain(1, args, "Gravelorn test");
+  }
+  // The recordings in the folder, oldest first.
+  std::vector<fs::path> Files() const {
+    std::vector<fs::path> files;
+    const fs::path dir = folder_ / "gravelorn" / "replays";
+    if (!fs::exists(dir)) return files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  fs::path folder_;
+};
+
+// Start, play, self-destruct; restart, play, Escape; start again and close the window.
+void PlanThreeAttempts() {
+  gPlan = {
+      {3, Down('1')},        {4, Up('1')},                                      // START
+      {40, Down(VkRight)},   {45, Down(VkRight, true)}, {46, Down(VkRight, true)}, {50, Up(VkRight)},
+      {52, Down(VkDown)},    {53, Up(VkDown)},          {54, Down(VkSpace)},       {55, Up(VkSpace)},
+      {56, Message{MessageKind::LeftButtonDown, 0}},
+      {58, Down('T')},       {59, Up('T')},                                     // self-destruct: lost
+      {130, Down(VkSpace)},  {131, Up(VkSpace)},                                // the level again
+      {170, Message{MessageKind::Activate, 0}},         {171, Message{MessageKind::Activate, 1}},
+      {200, Down(VkUp)},     {205, Down(VkShift)},      {210, Up(VkShift)},        {220, Up(VkUp)},
+      {300, Down(VkEscape)}, {301, Up(VkEscape)},                               // left with Escape
+      {320, Down('1')},      {321, Up('1')},            {360, Down(VkDown)},       {380, Up(VkDown)},
+      {400, Message{MessageKind::Close, 0}},                                    // ends with the game
+  };
+}
+
+TEST_F(Recording, EveryAttemptReplaysToTheWorldItEndedOn) {
+  PlanThreeAttempts();
+  ASSERT_EQ(Run(), 0);
+  const std::vector<fs::path> files = Files();
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_NE(files[0].filename().string().find("-level01-lost.gravelorn-replay"), std::string::npos) << files[0];
+  EXPECT_NE(files[1].filename().string().find("-level01-escape.gravelorn-replay"), std::string::npos) << files[1];
+  EXPECT_NE(files[2].filename().string().find("-level01-closed.gravelorn-replay"), std::string::npos) << files[2];
+  // The last one was written as the window closed, after the idle passes ended.
+  ASSERT_EQ(gWorldAtEnd.size(), 2u);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string text = ReadAll(files[i]);
+    std::string err;
+    EXPECT_EQ(Verify(text, &err), 0) << files[i] << ": " << err;
+    if (i < gWorldAtEnd.size()) {
+      std::istringstream script(text + "show board\nshow tank\nshow pools\nshow game\nshow frame\n");
+      std::ostringstream out, e;
+      ASSERT_EQ(RunSimScript(script, out, e, ""), 0) << e.str();
+      EXPECT_EQ(out.str(), gWorldAtEnd[i]) << files[i];
+    }
+  }
+  const std::string lost = ReadAll(files[0]);
+  EXPECT_NE(lost.find("\nrepeat 0x27\n"), std::string::npos);
+  EXPECT_NE(lost.find("\nclick\n"), std::string::npos);
+  EXPECT_NE(lost.find("\nframe 120\n"), std::string::npos);
+  const std::string left = ReadAll(files[1]);
+  EXPECT_NE(left.find("carry lives=4 "), std::string::npos);  // the restart began with a tank less
+  EXPECT_NE(left.find("\nactivate 0\nactivate 1\n"), std::string::npos);
+}
+
+TEST_F(Recording, OneChangedInputFailsVerification) {
+  PlanThreeAttempts();
+  ASSERT_EQ(Run(), 0);
+  const std::vector<fs::path> files = Files();
+  ASSERT_EQ(files.size(), 3u);
+  const std::string text = ReadAll(files[0]);
+  ASSERT_EQ(Verify(text), 0);
+  // The self-destruct key becomes a key without a role: the tank lives on.
+  const size_t at = text.find("\nkey 0x54\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string changed = text;
+  changed.replace(at, 10, "\nkey 0x5A\n");
+  std::string err;
+  EXPECT_EQ(Verify(changed, &err), 1);
+  EXPECT_NE(err.find("the replay ends on"), std::string::npos) << err;
+  // So does a frame taken away from just before the end.
+  std::string shorter = text;
+  const size_t last = shorter.rfind("\nframe ");
+  shorter.erase(last, shorter.find('\n', last + 1) - last);
+  EXPECT_EQ(Verify(shorter), 1);
+}
+
+TEST_F(Recording, ADamagedOrCutRecordingIsRefusedWithItsLine) {
+  PlanThreeAttempts();
+  ASSERT_EQ(Run(), 0);
+  const std::string text = ReadAll(Files()[0]);
+  auto lineOf = [&](size_t pos) { return 1 + std::count(text.begin(), text.begin() + pos, '\n'); };
+  const size_t firstFrame = text.find("\nframe ") + 1;
+  struct Case {
+    const char* what;
+    std::string recording;
+    std::string error;
+  };
+  std::string damaged = text;
+  damaged.replace(firstFrame, 5, "frome");
+  std::string badNumber = text;
+  badNumber.replace(firstFrame, 6, "frame x");
+  const std::string withMap = "map 1 level.map\n" + text;
+  const std::string cut = text.substr(0, text.size() / 2);
+  const int cutLines = static_cast<int>(std::count(cut.begin(), cut.end(), '\n'));
+  const Case cases[] = {
+      {"an unknown command", damaged,
+       "line " + std::to_string(lineOf(firstFrame)) + ": 'frome' has no place in a recording\n"},
+      {"a bad number", badNumber, "line " + std::to_string(lineOf(firstFrame)) + ": bad milliseconds 'x"},
+      {"a file it would read", withMap, "line 1: 'map' has no place in a recording\n"},
+      {"cut short", cut, "line " + std::to_string(cutLines + (cut.back() == '\n' ? 1 : 2)) + ": the recording ends without"},
+      {"empty", "", "line 1: the recording ends without"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(Verify(c.recording, &err), 2) << c.what;
+    EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.what << ": got " << err << ", expected " << c.error;
+  }
+}
+
+TEST_F(Recording, AFolderThatCannotBeUsedStopsRecordingNotTheGame) {
+  PlanThreeAttempts();
+  // XDG_DATA_HOME is a file: no folder can be made under it.
+  const fs::path file = folder_ / "not-a-folder";
+  std::ofstream(file) << "x";
+  ::setenv("XDG_DATA_HOME", file.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.rfind("gravelorn: recording stopped: cannot make " + file.string() + "/gravelorn/replays", 0), 0u)
+      << err;
+  EXPECT_EQ(RecordingsWritten(), 0u);
+  EXPECT_GE(gCalls, 400);  // the whole game was played
+}
+
+TEST_F(Recording, AReadOnlyFolderStopsRecordingWithOneLine) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  PlanThreeAttempts();
+  fs::create_directories(folder_ / "gravelorn" / "replays");
+  ::chmod((folder_ / "gravelorn" / "replays").c_str(), 0500);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("cannot write to"), std::string::npos) << err;
+  ::chmod((folder_ / "gravelorn" / "replays").c_str(), 0700);
+}
+
+TEST_F(Recording, AFolderThatGoesAwayStopsRecordingAtTheNextAttempt) {
+  PlanThreeAttempts();
+  // Removed while the first attempt is played.
+  static fs::path gone;
+  gone = folder_ / "gravelorn" / "replays";
+  headless::SetIdleHook([] {
+    if (gCalls == 50) fs::remove_all(gone);
+    Idle();
+  });
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("gravelorn: recording stopped: cannot write"), std::string::npos) << err;
+  EXPECT_EQ(RecordingsWritten(), 0u);
+  EXPECT_GE(gCalls, 400);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Checking a recording against the game line it says it ended on.
+#include <sstream>
+#include <string>
+
+#include "replay/game_line.h"
+#include "sim.h"
+
+namespace {
+
+// What a recording holds: set-up, the start, input and frames. Nothing that
+// reads or writes files (map, screenshot) and no level of its own.
+constexpr const char* kRecordingCommands[] = {"seed",  "speed",    "resolution", "reached", "menu",   "start",
+                                              "carry", "key",      "release",    "tap",     "repeat", "pointer",
+                                              "click", "activate", "frame",      "tick",    "step",   "show"};
+
+constexpr size_t kLargestRecording = size_t{64} << 20;
+
+std::string FirstWord(const std::string& line) {
+  const size_t begin = line.find_first_not_of(" \t\r");
+  if (begin == std::string::npos || line[begin] == '#') return "";
+  const size_t end = line.find_first_of(" \t\r#", begin);
+  return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+std::string Trimmed(const std::string& line) {
+  const size_t begin = line.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  return line.substr(begin, line.find_last_not_of(" \t\r") - begin + 1);
+}
+
+}  // namespace
+
+int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& err) {
+  std::string text;
+  char chunk[1 << 16];
+  while (recording.read(chunk, sizeof chunk) || recording.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(recording.gcount()));
+    if (text.size() > kLargestRecording) {
+      err << "line 0: longer than any recording (" << (kLargestRecording >> 20) << " MB)\n";
+      return 2;
+    }
+  }
+  // A recording cut short has lost its game line, whatever else it has lost.
+  std::istringstream lines(text);
+  std::string line, expected;
+  int lineNo = 0, lastLine = 0;
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    const std::string trimmed = Trimmed(line);
+    if (trimmed.empty()) continue;
+    lastLine = lineNo;
+    expected = trimmed.rfind("# game ", 0) == 0 ? trimmed.substr(2) : "";
+  }
+  if (expected.empty()) {
+    err << "line " << lastLine + 1 << ": the recording ends without the game line it ended on; is it cut short?\n";
+    return 2;
+  }
+  lines.clear();
+  lines.str(text);
+  for (lineNo = 1; std::getline(lines, line); ++lineNo) {
+    const std::string cmd = FirstWord(line);
+    if (cmd.empty()) continue;
+    bool allowed = false;
+    for (const char* c : kRecordingCommands) allowed = allowed || cmd == c;
+    if (!allowed) {
+      err << "line " << lineNo << ": '" << cmd << "' has no place in a recording\n";
+      return 2;
+    }
+  }
+  std::istringstream script(text);
+  if (const int status = RunSimScript(script, out, err, ""); status != 0) return status;
+  char got[256];
+  FormatGameLine(got, sizeof got);
+  if (expected != got) {
+    err << "the replay ends on\n  " << got << "\nbut the recording ended on\n  " << expected << '\n';
+    return 1;
+  }
+  return 0;
+}
