@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "app/globals.h"
 #include "platform/messages.h"
 #include "platform/headless/headless.h"
+#include "replay/recorder.h"
 #include "sim.h"
 
 static std::atomic<long> gAllocations{0};
@@ -53,6 +55,40 @@ TEST(Allocation, FramesAllocateNothing) {
   const long allocations = gAllocations.load() - before;  // before any assertion message allocates
   EXPECT_GT(gFrame.decisionTicks, 1000u);
   EXPECT_EQ(allocations, 0);
+}
+
+// The recorder rides on every frame and message and writes each attempt as
+// it ends, all from fixed storage.
+TEST(Allocation, RecordingAllocatesNothing) {
+  const std::string folder = ::testing::TempDir() + "gravelorn-allocation-replays";
+  std::filesystem::remove_all(folder);
+  ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  ResetSimWorld();
+  StartRecorder();  // start-up may allocate: it looks at the folder
+  ASSERT_NE(ReplayFolder()[0], '\0');
+  EnterMenu();
+  const long before = gAllocations.load();
+  static const int32_t kKeys[] = {VkRight, VkDown, VkSpace, VkLeft, VkUp, 'T', VkEscape};
+  for (int i = 0; i < 6000; ++i) {
+    if (i % 40 == 5) {
+      const Message m{i % 3 ? MessageKind::KeyDown : MessageKind::KeyUp, kKeys[(i / 40) % 7], i % 7 == 0};
+      MainWindowProc(m);
+      RecordMessage(m);
+    }
+    headless::AdvanceTick(static_cast<uint32_t>(7 + i % 29));
+    if (gApp.inGame)
+      GameFrame();
+    else
+      MenuFrame();
+    RecordFrame();
+    headless::DiscardSoundRequests();
+    if (!gApp.inGame) gControls.startRequest = true;  // START again at the next menu frame
+  }
+  const long allocations = gAllocations.load() - before;
+  StopRecorder();
+  EXPECT_GE(RecordingsWritten(), 3u);
+  EXPECT_EQ(allocations, 0);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Allocation, TheCounterSeesAnAllocation) {
