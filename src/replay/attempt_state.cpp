@@ -31,6 +31,7 @@ constexpr Field kFields[] = {
     {"was", &AttemptState::was, 0, 0x0F},
     {"since", &AttemptState::since, 0, 0x7FFFFFFF},
     {"clock", &AttemptState::clock, 0, 0x7FFFFFFF},
+    {"sound", &AttemptState::sound, 0, 1},
 };
 
 // The latches, in HeldKey bit order.
@@ -69,6 +70,7 @@ AttemptState CaptureAttemptState() {
     if (*WasHeld(gTank, bit)) s.was |= 1 << bit;
   s.since = gMushrooms.sinceGrowth;
   s.clock = gMushrooms.clock;
+  s.sound = gSound.soundOn ? 1 : 0;
   return s;
 }
 
@@ -91,6 +93,7 @@ void ApplyAttemptState(const AttemptState& s) {
   for (int bit = 0; bit < 4; ++bit) *WasHeld(gTank, bit) = (s.was >> bit) & 1;
   gMushrooms.sinceGrowth = s.since;
   gMushrooms.clock = s.clock;
+  gSound.soundOn = s.sound != 0;
 }
 
 size_t FormatAttemptState(const AttemptState& s, char* out, size_t size) {

@@ -27,6 +27,7 @@ struct AttemptState {
   int32_t was = 0;    // HeldKey bits of the directions held at the last decision tick
   int32_t since = 0;  // the mushroom colony's
   int32_t clock = 0;
+  int32_t sound = 1;  // S switches it; what the sound requests are depends on it
 };
 
 AttemptState CaptureAttemptState();

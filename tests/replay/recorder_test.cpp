@@ -156,6 +156,30 @@ TEST_F(Recording, EveryAttemptReplaysToTheWorldItEndedOn) {
   EXPECT_NE(left.find("\nactivate 0\nactivate 1\n"), std::string::npos);
 }
 
+TEST_F(Recording, TheLastHundredAreKeptAndCrashLeftoversGo) {
+  const fs::path dir = folder_ / "gravelorn" / "replays";
+  fs::create_directories(dir);
+  char name[64];
+  for (int n = 1; n <= 100; ++n) {
+    std::snprintf(name, sizeof name, "%06d-level01-lost.gravelorn-replay", n);
+    std::ofstream(dir / name) << "# an old one\n";
+  }
+  std::ofstream(dir / ".replay-000101.tmp") << "half";  // a save the last run did not finish
+  std::ofstream(dir / "notes.txt") << "mine";           // not ours: left alone
+  PlanThreeAttempts();
+  ASSERT_EQ(Run(), 0);
+  std::vector<std::string> names;
+  for (const fs::path& f : Files()) names.push_back(f.filename().string());
+  ASSERT_EQ(names.size(), 101u);  // a hundred recordings and the user's file
+  EXPECT_EQ(names.front(), "000004-level01-lost.gravelorn-replay");
+  EXPECT_EQ(names[96], "000100-level01-lost.gravelorn-replay");
+  EXPECT_EQ(names[97], "000101-level01-lost.gravelorn-replay");
+  EXPECT_EQ(names[98], "000102-level01-escape.gravelorn-replay");
+  EXPECT_EQ(names[99], "000103-level01-closed.gravelorn-replay");
+  EXPECT_EQ(names[100], "notes.txt");
+  EXPECT_EQ(Verify(ReadAll(dir / names[97])), 0);
+}
+
 TEST_F(Recording, OneChangedInputFailsVerification) {
   PlanThreeAttempts();
   ASSERT_EQ(Run(), 0);
