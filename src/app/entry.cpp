@@ -125,7 +125,8 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
   SoundBankInit();               // a failure leaves the game silent and running
   platform::CreateTextFont(48);  // no font only means no frame counter
   SeedRandom(platform::CalendarSeconds());
-  StartRecorder();  // a folder it cannot use only means no recordings
+  // A folder it cannot use only means no recordings.
+  StartRecorder(PackLevelCount() > 0 ? PackFolderFor(c.levels) : "");
   EnterMenu();
   const int32_t code = RunMessageLoop();
   StopRecorder();

@@ -42,6 +42,7 @@ struct Recorder {
   uint32_t nextNumber = 1;
   uint32_t written = 0;
   char lastPath[kPathMax] = {};
+  char levelPack[kPathMax] = {};  // absolute, or empty
 
   // How the attempt began.
   int32_t level = 0, speed = 0, resolution = 0, reached = 0;
@@ -210,6 +211,13 @@ void WriteEvents(Writer& w, const char* result) {
   w.Line("speed %d", r.speed);
   w.Line("resolution %d", r.resolution);
   w.Line("reached %d", r.reached);
+  if (r.levelPack[0]) {
+    // The harness reads words: a folder with a blank or a # in its name cannot be said.
+    if (std::strpbrk(r.levelPack, " \t\r\n#"))
+      w.Line("# played on the levels in a folder a script cannot name: %s", r.levelPack);
+    else
+      w.Line("levels %s", r.levelPack);
+  }
   w.Line("menu");
   w.Line("seed %u", r.seed);
   w.Line("start %d", r.level);
@@ -289,8 +297,14 @@ const char* Outcome() {
 
 }  // namespace
 
-void StartRecorder() {
+void StartRecorder(const std::string& levelPack) {
   Recorder& r = gRec;
+  r.levelPack[0] = '\0';
+  if (!levelPack.empty()) {
+    char* full = ::realpath(levelPack.c_str(), nullptr);
+    std::snprintf(r.levelPack, sizeof r.levelPack, "%s", full ? full : levelPack.c_str());
+    std::free(full);
+  }
   r.enabled = r.recording = false;
   r.seenStarts = gGame.levelStarts;
   r.nextNumber = 1;

@@ -9,12 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "app/messages.h"
 
 // Finds or makes the folder once at start-up. A folder that cannot be used
-// stops recording for the run, with one line on standard error.
-void StartRecorder();
+// stops recording for the run, with one line on standard error. levelPack is
+// the folder of the pack of levels in play, empty for the game's own.
+void StartRecorder(const std::string& levelPack = "");
 
 // From the message loop: each message after it was dispatched, each frame
 // after it ran.

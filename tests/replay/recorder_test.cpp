@@ -16,6 +16,7 @@
 
 #include "app/entry.h"
 #include "app/globals.h"
+#include "board/level_pack.h"
 #include "gfx/synthetic_sheets.h"
 #include "sim.h"
 
@@ -90,12 +91,13 @@ class Recording : public ::testing::Test {
   }
   void TearDown() override {
     headless::SetIdleHook(nullptr);
+    DropLevelPack();
     ::chmod(folder_.c_str(), 0700);
     fs::remove_all(folder_);
   }
-  int Run() {
-    const char* args[] = {"gravelorn"};
-    return GameMain(1, args, "Gravelorn test");
+  int Run(std::vector<const char*> args = {}) {
+    args.insert(args.begin(), "gravelorn");
+    return GameMain(static_cast<int>(args.size()), args.data(), "Gravelorn test");
   }
   // The recordings in the folder, oldest first.
   std::vector<fs::path> Files() const {
@@ -233,6 +235,28 @@ TEST_F(Recording, ADamagedOrCutRecordingIsRefusedWithItsLine) {
     EXPECT_EQ(Verify(c.recording, &err), 2) << c.what;
     EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.what << ": got " << err << ", expected " << c.error;
   }
+}
+
+// A pack's level is not the game's own level 1 (that one gets its corridor
+// corrected): the replay must load the same pack.
+TEST_F(Recording, AGameOnALevelPackNamesThePack) {
+  const fs::path pack = folder_ / "pack";
+  fs::create_directories(pack);
+  fs::copy_file(fs::path(GRAVELORN_SOURCE_DIR) / "resources/levels/level01.txt", pack / "level01.txt");
+  PlanThreeAttempts();
+  ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
+  const std::vector<fs::path> files = Files();
+  ASSERT_EQ(files.size(), 3u);
+  const std::string text = ReadAll(files[0]);
+  EXPECT_NE(text.find("\nlevels " + fs::canonical(pack).string() + "\nmenu\n"), std::string::npos) << text;
+  std::istringstream script(text + "show board\nshow tank\nshow pools\nshow game\nshow frame\n");
+  std::ostringstream out, e;
+  ASSERT_EQ(RunSimScript(script, out, e, ""), 0) << e.str();
+  ASSERT_FALSE(gWorldAtEnd.empty());
+  EXPECT_EQ(out.str(), gWorldAtEnd[0]);
+  std::string err;
+  EXPECT_EQ(Verify(text, &err), 2);
+  EXPECT_NE(err.find(": 'levels' reads a folder of levels"), std::string::npos) << err;
 }
 
 TEST_F(Recording, AFolderThatCannotBeUsedStopsRecordingNotTheGame) {

@@ -62,6 +62,11 @@ int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& er
     if (cmd.empty()) continue;
     bool allowed = false;
     for (const char* c : kRecordingCommands) allowed = allowed || cmd == c;
+    if (cmd == "levels") {
+      err << "line " << lineNo
+          << ": 'levels' reads a folder of levels; replay a recording of a pack with gravelorn-sim FILE\n";
+      return 2;
+    }
     if (!allowed) {
       err << "line " << lineNo << ": '" << cmd << "' has no place in a recording\n";
       return 2;
