@@ -19,6 +19,7 @@
 #include "board/level_pack.h"
 #include "gfx/synthetic_sheets.h"
 #include "sim.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -114,17 +115,34 @@ class Recording : public ::testing::Test {
 // Start, play, self-destruct; restart, play, Escape; start again and close the window.
 void PlanThreeAttempts() {
   gPlan = {
-      {3, Down('1')},        {4, Up('1')},                                      // START
-      {40, Down(VkRight)},   {45, Down(VkRight, true)}, {46, Down(VkRight, true)}, {50, Up(VkRight)},
-      {52, Down(VkDown)},    {53, Up(VkDown)},          {54, Down(VkSpace)},       {55, Up(VkSpace)},
+      {3, Down('1')},
+      {4, Up('1')},  // START
+      {40, Down(VkRight)},
+      {45, Down(VkRight, true)},
+      {46, Down(VkRight, true)},
+      {50, Up(VkRight)},
+      {52, Down(VkDown)},
+      {53, Up(VkDown)},
+      {54, Down(VkSpace)},
+      {55, Up(VkSpace)},
       {56, Message{MessageKind::LeftButtonDown, 0}},
-      {58, Down('T')},       {59, Up('T')},                                     // self-destruct: lost
-      {130, Down(VkSpace)},  {131, Up(VkSpace)},                                // the level again
-      {170, Message{MessageKind::Activate, 0}},         {171, Message{MessageKind::Activate, 1}},
-      {200, Down(VkUp)},     {205, Down(VkShift)},      {210, Up(VkShift)},        {220, Up(VkUp)},
-      {300, Down(VkEscape)}, {301, Up(VkEscape)},                               // left with Escape
-      {320, Down('1')},      {321, Up('1')},            {360, Down(VkDown)},       {380, Up(VkDown)},
-      {400, Message{MessageKind::Close, 0}},                                    // ends with the game
+      {58, Down('T')},
+      {59, Up('T')},  // self-destruct: lost
+      {130, Down(VkSpace)},
+      {131, Up(VkSpace)},  // the level again
+      {170, Message{MessageKind::Activate, 0}},
+      {171, Message{MessageKind::Activate, 1}},
+      {200, Down(VkUp)},
+      {205, Down(VkShift)},
+      {210, Up(VkShift)},
+      {220, Up(VkUp)},
+      {300, Down(VkEscape)},
+      {301, Up(VkEscape)},  // left with Escape
+      {320, Down('1')},
+      {321, Up('1')},
+      {360, Down(VkDown)},
+      {380, Up(VkDown)},
+      {400, Message{MessageKind::Close, 0}},  // ends with the game
   };
 }
 
@@ -227,7 +245,8 @@ TEST_F(Recording, ADamagedOrCutRecordingIsRefusedWithItsLine) {
        "line " + std::to_string(lineOf(firstFrame)) + ": 'frome' has no place in a recording\n"},
       {"a bad number", badNumber, "line " + std::to_string(lineOf(firstFrame)) + ": bad milliseconds 'x"},
       {"a file it would read", withMap, "line 1: 'map' has no place in a recording\n"},
-      {"cut short", cut, "line " + std::to_string(cutLines + (cut.back() == '\n' ? 1 : 2)) + ": the recording ends without"},
+      {"cut short", cut,
+       "line " + std::to_string(cutLines + (cut.back() == '\n' ? 1 : 2)) + ": the recording ends without"},
       {"empty", "", "line 1: the recording ends without"},
   };
   for (const Case& c : cases) {
@@ -307,3 +326,36 @@ TEST_F(Recording, AFolderThatGoesAwayStopsRecordingAtTheNextAttempt) {
 }
 
 }  // namespace
+
+// The two commands recordings add to the harness's language.
+TEST(RecordingCommands, CarryAndRepeat) {
+  struct Case {
+    const char* script;
+    const char* err;
+  } bad[] = {
+      {"carry lives=3\n", "line 1: carry before start\n"},
+      {"start 1\ncarry lives=3 colour=2\n", "line 2: cannot carry 'colour'\n"},
+      {"start 1\ncarry lives=-1\n", "line 2: bad lives '-1'\n"},
+      {"start 1\ncarry pending=20\n", "line 2: bad pending '20'\n"},
+      {"start 1\ncarry dir\n", "line 2: bad dir ''\n"},
+      {"start 1\ncarry done=99999999999\n", "line 2: bad done '99999999999'\n"},
+      {"repeat BANANA\n", "line 1: unknown key 'BANANA'\n"},
+  };
+  for (const Case& c : bad) {
+    SimResult r = RunSim(c.script);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_EQ(r.err, c.err) << c.script;
+  }
+  // What carry names is what the world then holds; the rest stays as start left it.
+  SimResult r = RunSim("start 2\ncarry lives=2 shown=480 progress=16 done=0 pending=7 dir=1\nshow game\nshow frame\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "game ingame=1 level=2 lives=2 time=2053 limit=2053 won=0 paused=1 waiting=1 banner=7 shown=480 "
+            "reached=0\n"
+            "frame ms=0 pixels=0 progress=16 done=0\n");
+  // An auto-repeat is no new press: it does not end the wait for a key.
+  r = RunSim("start 2\nframe 20 30\nrepeat RIGHT\nframe 20\nshow game\nkey RIGHT\nframe 20\nshow game\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("paused=1 waiting=1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("paused=0 waiting=0"), std::string::npos) << r.out;
+}
