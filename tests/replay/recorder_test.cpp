@@ -278,6 +278,55 @@ TEST_F(Recording, AGameOnALevelPackNamesThePack) {
   EXPECT_NE(err.find(": 'levels' reads a folder of levels"), std::string::npos) << err;
 }
 
+// A level that is won by itself: an explosion beside a walled-in mutant.
+std::string SelfWinningLevel(int n) {
+  std::vector<std::string> rows(26, std::string(26, '.'));
+  for (int i = 0; i < 26; ++i) rows[0][i] = rows[25][i] = rows[i][0] = rows[i][25] = '#';
+  rows[2][2] = 'T';
+  rows[20][20] = 'X';
+  rows[20][21] = 'p';
+  rows[19][21] = rows[21][21] = rows[20][22] = '#';
+  std::string text = "level " + std::to_string(n) + "\ntime 900\n";
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+// A won level, and the next one begun by a key: the second attempt starts
+// from what the first left (step, latches, levels completed) and still
+// replays exactly.
+TEST_F(Recording, AWonLevelAndTheNextOne) {
+  const fs::path pack = folder_ / "won";
+  fs::create_directories(pack);
+  std::ofstream(pack / "level01.txt") << SelfWinningLevel(1);
+  std::ofstream(pack / "level02.txt") << SelfWinningLevel(2);
+  gPlan = {
+      {3, Down('1')},
+      {4, Up('1')},
+      {40, Down(VkRight)},
+      {45, Up(VkRight)},  // play starts
+      {120, Down(VkDown)},
+      {121, Up(VkDown)},  // on to level 2
+      {180, Down(VkLeft)},
+      {185, Up(VkLeft)},
+      {250, Down(VkEscape)},  // won again first
+      {260, Message{MessageKind::Close, 0}},
+  };
+  ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
+  const std::vector<fs::path> files = Files();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_NE(files[0].filename().string().find("-level01-won."), std::string::npos) << files[0];
+  EXPECT_NE(files[1].filename().string().find("-level02-won."), std::string::npos) << files[1];
+  ASSERT_EQ(gWorldAtEnd.size(), 2u);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string text = ReadAll(files[i]);
+    EXPECT_NE(text.find("won=1"), std::string::npos) << text;
+    std::istringstream script(text + "show board\nshow tank\nshow pools\nshow game\nshow frame\n");
+    std::ostringstream out, e;
+    ASSERT_EQ(RunSimScript(script, out, e, ""), 0) << e.str();
+    EXPECT_EQ(out.str(), gWorldAtEnd[i]) << files[i];
+  }
+}
+
 TEST_F(Recording, AFolderThatCannotBeUsedStopsRecordingNotTheGame) {
   PlanThreeAttempts();
   // XDG_DATA_HOME is a file: no folder can be made under it.
