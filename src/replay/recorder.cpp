@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/key_bindings.h"
+#include "platform/controls.h"
 #include "platform/platform.h"
 #include "replay/attempt_state.h"
 #include "replay/game_line.h"
 
 namespace {
 
-enum class EventKind : uint8_t { Frame, Key, Repeat, Release, Click, Activate, Pointer };
+enum class EventKind : uint8_t { Frame, Key, Repeat, Release, Click, Activate, Pointer, PadDown, PadUp };
 
 struct Event {
   EventKind kind;
@@ -50,6 +52,8 @@ struct Recorder {
   AttemptState carry;
   uint32_t lastTick = 0;
   int32_t pointerX = 0, pointerY = 0;
+  KeyBindings bindings = {};  // as the attempt began
+  KeyBindings defaults = {};  // what a fresh harness has
 
   size_t count = 0;
   Event events[kRecordedEventsMax];
@@ -171,6 +175,7 @@ void BeginAttempt() {
   r.reached = gGame.levelReached;
   r.carry = CaptureAttemptState();
   r.lastTick = gFrame.lastTick;
+  r.bindings = gKeyBindings;
   platform::PointerPosition(&r.pointerX, &r.pointerY);
 }
 
@@ -218,6 +223,10 @@ void WriteEvents(Writer& w, const char* result) {
     else
       w.Line("levels %s", r.levelPack);
   }
+  // Keys the player bound otherwise than the defaults.
+  for (int code = 0; code < 256; ++code)
+    if (r.bindings.actionOf[code] != r.defaults.actionOf[code])
+      w.Line("bind 0x%02X %d", code, static_cast<int>(r.bindings.actionOf[code]));
   w.Line("menu");
   w.Line("seed %u", r.seed);
   w.Line("start %d", r.level);
@@ -240,6 +249,8 @@ void WriteEvents(Writer& w, const char* result) {
       case EventKind::Click: w.Line("click"); break;
       case EventKind::Activate: w.Line("activate %d", e.code); break;
       case EventKind::Pointer: w.Line("pointer %d %d", e.a, e.b); break;
+      case EventKind::PadDown: w.Line("pad down %d", e.code); break;
+      case EventKind::PadUp: w.Line("pad up %d", e.code); break;
     }
   }
   char game[256];
@@ -311,6 +322,7 @@ void StartRecorder(const std::string& levelPack) {
   r.written = 0;
   r.lastPath[0] = '\0';
   r.keptHead = r.keptCount = 0;
+  r.defaults = DefaultKeyBindings();
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   int n = -1;
@@ -341,6 +353,12 @@ void RecordMessage(const Message& m) {
       break;
     case MessageKind::LeftButtonDown: Add(EventKind::Click, 0); break;
     case MessageKind::Activate: Add(EventKind::Activate, m.code ? 1 : 0); break;
+    case MessageKind::ControlDown:
+    case MessageKind::ControlUp:
+      if (m.code < 0 || m.code >= kControlCount) return;  // no control of ours: nothing happened
+      Add(m.kind == MessageKind::ControlDown ? EventKind::PadDown : EventKind::PadUp, static_cast<uint8_t>(m.code));
+      break;
+    case MessageKind::WindowMode: break;  // only the picture changes
     case MessageKind::Close:
     case MessageKind::Destroy:
     case MessageKind::Quit: FinishAttempt("closed"); return;

@@ -18,6 +18,7 @@
 #include "app/globals.h"
 #include "board/level_pack.h"
 #include "gfx/synthetic_sheets.h"
+#include "platform/controls.h"
 #include "sim.h"
 #include "support/test_support.h"
 
@@ -325,6 +326,43 @@ TEST_F(Recording, AWonLevelAndTheNextOne) {
     ASSERT_EQ(RunSimScript(script, out, e, ""), 0) << e.str();
     EXPECT_EQ(out.str(), gWorldAtEnd[i]) << files[i];
   }
+}
+
+// The player's own keys and a gamepad: the replay needs both.
+TEST_F(Recording, BoundKeysAndTheGamepadReplay) {
+  headless::SetStoredValue("key self-destruct", {'K'});
+  const auto pad = [](bool down, Control c) {
+    return Message{down ? MessageKind::ControlDown : MessageKind::ControlUp, static_cast<int32_t>(c)};
+  };
+  gPlan = {
+      {3, Down('1')},
+      {4, Up('1')},
+      {40, pad(true, Control::Right)},
+      {50, pad(false, Control::Right)},
+      {52, pad(true, Control::Bomb)},
+      {53, pad(false, Control::Bomb)},
+      {58, Down('K')},
+      {59, Up('K')},
+      {100, Message{MessageKind::Close, 0}},
+  };
+  ASSERT_EQ(Run(), 0);
+  const std::vector<fs::path> files = Files();
+  ASSERT_GE(files.size(), 1u);
+  EXPECT_NE(files[0].filename().string().find("-level01-lost."), std::string::npos) << files[0];
+  const std::string text = ReadAll(files[0]);
+  EXPECT_NE(text.find("\nbind 0x4B 7\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\npad down 2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\npad up 4\n"), std::string::npos) << text;
+  ASSERT_FALSE(gWorldAtEnd.empty());
+  std::istringstream script(text + "show board\nshow tank\nshow pools\nshow game\nshow frame\n");
+  std::ostringstream out, e;
+  ASSERT_EQ(RunSimScript(script, out, e, ""), 0) << e.str();
+  EXPECT_EQ(out.str(), gWorldAtEnd[0]);
+  EXPECT_EQ(Verify(text), 0);
+  // Without the player's binding, K is no self-destruct.
+  std::string unbound = text;
+  unbound.erase(unbound.find("bind 0x4B 7\n"), 12);
+  EXPECT_EQ(Verify(unbound), 1);
 }
 
 TEST_F(Recording, AFolderThatCannotBeUsedStopsRecordingNotTheGame) {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/key_bindings.h"
 #include "platform/messages.h"
 #include "board/level_format.h"
 #include "board/level_pack.h"
 #include "board/level_text.h"
 #include "game/random.h"
 #include "gfx/screenshot.h"
+#include "platform/controls.h"
 #include "platform/headless/headless.h"
 #include "replay/attempt_state.h"
 #include "replay/game_line.h"
@@ -177,6 +179,16 @@ void PrintWorld(std::ostream& out) {
   ShowPools(out);
   ShowGame(out);
   ShowFrame(out);
+}
+
+int ControlOf(const std::string& name) {
+  static const char* const kNames[kControlCount] = {"LEFT",         "UP",    "RIGHT", "DOWN",       "BOMB",    "TURN",
+                                                    "SELFDESTRUCT", "PAUSE", "MENU",  "VOLUMEDOWN", "VOLUMEUP"};
+  for (int i = 0; i < kControlCount; ++i)
+    if (name == kNames[i]) return i;
+  long long v = 0;
+  if (ParseInt(name, &v) && v >= 0 && v < kControlCount) return static_cast<int>(v);
+  return -1;
 }
 
 int KeyCodeOf(const std::string& name) {
@@ -384,6 +396,21 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         }
         if (cmd != "release") MainWindowProc(Message{MessageKind::KeyDown, code});
         if (cmd != "key") MainWindowProc(Message{MessageKind::KeyUp, code});
+      } else if (cmd == "bind") {
+        // A key bound otherwise than by default, as a player's settings may have it.
+        if (w.size() < 2) throw ScriptError{"missing key name"};
+        const int code = KeyCodeOf(w[1]);
+        if (code < 0) throw ScriptError{"unknown key '" + w[1] + "'"};
+        const int action = static_cast<int>(Number(w, 2, 0, kKeyActionCount - 1, "action"));
+        NoMore(w, 3);
+        gKeyBindings.actionOf[code] = static_cast<KeyAction>(action);
+      } else if (cmd == "pad") {
+        // A gamepad's control going down or up: `pad down BOMB`, `pad up 4`.
+        if (w.size() < 3 || (w[1] != "down" && w[1] != "up")) throw ScriptError{"pad down|up CONTROL"};
+        NoMore(w, 3);
+        const int control = ControlOf(w[2]);
+        if (control < 0) throw ScriptError{"unknown control '" + w[2] + "'"};
+        MainWindowProc(Message{w[1] == "down" ? MessageKind::ControlDown : MessageKind::ControlUp, control});
       } else if (cmd == "carry") {
         if (!gApp.inGame) throw ScriptError{"carry before start"};
         AttemptState state = CaptureAttemptState();

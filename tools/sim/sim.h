@@ -17,6 +17,9 @@ void ResetSimWorld();
 // Virtual-key code of a key name of the script language, or -1.
 int KeyCodeOf(const std::string& name);
 
+// The gamepad control (platform/controls.h) a name or number stands for, or -1.
+int ControlOf(const std::string& name);
+
 // Commands beyond the core language that help to write solutions (see
 // sim_solve.cpp). Returns 1 when it ran the command, 0 when the command is
 // not one of them, -1 with a reason when its line is wrong.

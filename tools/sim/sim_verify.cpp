@@ -9,9 +9,9 @@ namespace {
 
 // What a recording holds: set-up, the start, input and frames. Nothing that
 // reads or writes files (map, screenshot) and no level of its own.
-constexpr const char* kRecordingCommands[] = {"seed",  "speed",    "resolution", "reached", "menu",   "start",
-                                              "carry", "key",      "release",    "tap",     "repeat", "pointer",
-                                              "click", "activate", "frame",      "tick",    "step",   "show"};
+constexpr const char* kRecordingCommands[] = {
+    "seed",   "speed",   "resolution", "reached",  "menu", "start", "carry", "key",  "release", "tap",
+    "repeat", "pointer", "click",      "activate", "pad",  "bind",  "frame", "tick", "step",    "show"};
 
 constexpr size_t kLargestRecording = size_t{64} << 20;
 
