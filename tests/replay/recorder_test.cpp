@@ -414,8 +414,8 @@ TEST_F(Recording, AFolderThatGoesAwayStopsRecordingAtTheNextAttempt) {
 
 }  // namespace
 
-// The two commands recordings add to the harness's language.
-TEST(RecordingCommands, CarryAndRepeat) {
+// The commands recordings add to the harness's language.
+TEST(RecordingCommands, CarryRepeatPadAndBind) {
   struct Case {
     const char* script;
     const char* err;
@@ -427,6 +427,11 @@ TEST(RecordingCommands, CarryAndRepeat) {
       {"start 1\ncarry dir\n", "line 2: bad dir ''\n"},
       {"start 1\ncarry done=99999999999\n", "line 2: bad done '99999999999'\n"},
       {"repeat BANANA\n", "line 1: unknown key 'BANANA'\n"},
+      {"pad left 2\n", "line 1: pad down|up CONTROL\n"},
+      {"pad down JUMP\n", "line 1: unknown control 'JUMP'\n"},
+      {"pad down 11\n", "line 1: unknown control '11'\n"},
+      {"bind SPACE 13\n", "line 1: action 13 outside 0..12\n"},
+      {"bind BANANA 1\n", "line 1: unknown key 'BANANA'\n"},
   };
   for (const Case& c : bad) {
     SimResult r = RunSim(c.script);
