@@ -18,7 +18,7 @@ FLOORS = {
     "board": "world", "hazards": "world", "actors": "world", "game": "world",
     "gfx": "drawing", "ui": "drawing",
     "sound": "sound",
-    "app": "app", "settings": "app",
+    "app": "app", "settings": "app", "replay": "app",
     "platform": "seam",
     "resources": "resources",
     # The two implementations of the seam are each linked into one program of

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/messages.h"
+#include "platform/messages.h"
 
 // Finds or makes the folder once at start-up. A folder that cannot be used
 // stops recording for the run, with one line on standard error. levelPack is

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "platform/headless/headless.h"
+#include "platform/messages.h"
 #include "replay/recorder.h"
 #include "sim.h"
 

@@ -8,7 +8,6 @@
 
 #include "app/globals.h"
 #include "app/key_bindings.h"
-#include "platform/messages.h"
 #include "board/level_format.h"
 #include "board/level_pack.h"
 #include "board/level_text.h"
@@ -16,6 +15,7 @@
 #include "gfx/screenshot.h"
 #include "platform/controls.h"
 #include "platform/headless/headless.h"
+#include "platform/messages.h"
 #include "replay/attempt_state.h"
 #include "replay/game_line.h"
 
