@@ -91,11 +91,12 @@ void GameControl::NextLevel() {
 void GameControl::OnTankLost(LossReason reason) {
   lives -= 1;
   if (lives == 0)
-    gBanner.ShowBanner(BannerGameOver);
+    lossBanner = BannerGameOver;
   else if (reason == LossOutOfTime)
-    gBanner.ShowBanner(BannerOutOfTime);
+    lossBanner = BannerOutOfTime;
   else
-    gBanner.ShowBanner(BannerDroidTerminated);
+    lossBanner = BannerDroidTerminated;
+  gBanner.ShowBanner(lossBanner);
 }
 
 void GameControl::OnOutOfTime() { gTank.DestroyTank(LossOutOfTime); }
@@ -113,7 +114,15 @@ void GameControl::PauseGame() {
 }
 
 void GameControl::ResumeGame() {
-  gBanner.ShowBanner(BannerNone);
+  // A pause (the window left and came back) may have covered a loss or a won
+  // level: its message comes back, afresh, and waits for its key as before.
+  // Hidden, its 500 ms would never pass and no key would lead on.
+  BannerId shown = BannerNone;
+  if (levelWon)
+    shown = level > LastLevel() ? BannerGameComplete : BannerEnemiesDestroyed;
+  else if (!gTank.alive)
+    shown = lossBanner;
+  gBanner.ShowBanner(shown);
   gControls.paused = false;
 }
 

@@ -57,6 +57,8 @@ class GameControl {
   bool clockFrozen = false;
   int32_t lastCountdownSecond = 0;
   int32_t speedPercent = 100;
+  // The message of the last loss, shown again if a pause covered it.
+  BannerId lossBanner = BannerNone;
 
   // For recordings: level starts so far, and the generator as the last one began.
   uint32_t levelStarts = 0;

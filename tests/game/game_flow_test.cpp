@@ -402,3 +402,36 @@ TEST(FrameTime, DrawingLeadsByTheTimeNotYetSimulated) {
   EXPECT_GT(Field(drawnOften.out, "tank", "x") * 40 + Field(drawnOften.out, "tank", "ox"), 2 * 40) << "it moved";
   EXPECT_EQ(Field(drawnOften.out, "frame", "progress"), Field(drawnRarely.out, "frame", "progress"));
 }
+
+TEST(Pause, LeavingTheWindowNeverStrandsALossOrAWin) {
+  // The window left and regained while a loss or a win waits for its key: the
+  // pause covers the message. After a loss the next key resumes and the loss's
+  // message comes back, so that a key after its 500 ms restarts the level
+  // (before, the message stayed hidden, its time never ran and no key led on).
+  // A won level leads on with the first key, pause or not.
+  const struct {
+    const char* name;
+    std::string script;
+    int firstBanner, afterBanner;
+  } cases[] = {
+      {"a destroyed tank restarts its level",
+       Idle(4) + "start 4\n" + kBegin + "key T\ntick\nrelease T\nactivate 0\nactivate 1\nframe 20 30\ntap SPACE\n" +
+           "frame 20\nshow game\nframe 20 30\ntap SPACE\ntick\nshow game\n",
+       1, 7},  // DROID TERMINATED again, then the level number of the restart
+      {"a won level leads to the next",
+       QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nactivate 0\nactivate 1\nframe 20 30\ntap SPACE\n" +
+           "frame 20\nshow game\nframe 20 30\ntap SPACE\nframe 20\nshow game\n",
+       7, 0},  // level 4's number at once, then play
+  };
+  for (const auto& c : cases) {
+    SimResult r = RunSim(c.script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string first, after;
+    std::getline(lines, first);
+    std::getline(lines, after);
+    EXPECT_EQ(Field(first, "game", "banner"), c.firstBanner) << c.name << "\n" << r.out;
+    EXPECT_EQ(Field(after, "game", "banner"), c.afterBanner) << c.name << "\n" << r.out;
+    EXPECT_EQ(Field(after, "game", "level"), 4) << c.name;
+  }
+}
