@@ -25,6 +25,10 @@ struct Bytes {
 };
 bool FindResource(const char* type, const char* name, Bytes* out);
 
+// The folder where a player may put sheets of their own to replace the built-in
+// ones ("$XDG_DATA_HOME/gravelorn/sheets"); empty where there is none.
+const char* PlayerSheetFolder();
+
 // One line on the debug channel.
 void DebugLine(const char* text);
 
@@ -142,5 +146,8 @@ bool SetSettingsText(SettingsKey* key, const char* name, const char* text);
 // Makes what was set permanent.
 bool FlushSettingsKey(SettingsKey* key);
 void CloseSettingsKey(SettingsKey* key);
+// Why the last CreateSettingsKey or FlushSettingsKey failed, in words a player
+// can act on; empty after one that worked.
+const char* SettingsProblem();
 
 }  // namespace platform

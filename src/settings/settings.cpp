@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/globals.h"
 #include "board/level_pack.h"
@@ -106,25 +107,35 @@ void LoadSettings() {
 
 void SaveSettings() {
   platform::SettingsKey* key = platform::CreateSettingsKey(kSettingsKeyPath);
-  if (!key) return;  // nothing saved, nothing said
-  const uint8_t resolution = static_cast<uint8_t>(gMenu.gameResolution);
-  char digits[8];
-  platform::SetSettingsValue(key, "resolution", &resolution, 1);
-  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gMenu.speedPercent % 1000));
-  platform::SetSettingsValue(key, "speed", reinterpret_cast<const uint8_t*>(digits), 3);
-  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gGame.levelReached % 1000));
-  platform::SetSettingsValue(key, ProgressValueName().c_str(), reinterpret_cast<const uint8_t*>(digits), 3);
-  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gSound.masterVolume % 1000));
-  platform::SetSettingsValue(key, "volume", reinterpret_cast<const uint8_t*>(digits), 3);
-  const uint8_t fullScreen = gApp.preferWindow ? 0 : 1;
-  platform::SetSettingsValue(key, "fullscreen", &fullScreen, 1);
-  // The keys as they are in force: a value that was refused is not written back.
-  for (int a = 1; a < kKeyActionCount; ++a) {
-    const KeyAction action = static_cast<KeyAction>(a);
-    platform::SetSettingsText(key, KeySettingName(action), FormatKeyList(gKeyBindings, action).c_str());
+  bool saved = key != nullptr;
+  if (key) {
+    const uint8_t resolution = static_cast<uint8_t>(gMenu.gameResolution);
+    char digits[8];
+    saved = platform::SetSettingsValue(key, "resolution", &resolution, 1) && saved;
+    std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gMenu.speedPercent % 1000));
+    saved = platform::SetSettingsValue(key, "speed", reinterpret_cast<const uint8_t*>(digits), 3) && saved;
+    std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gGame.levelReached % 1000));
+    saved = platform::SetSettingsValue(key, ProgressValueName().c_str(), reinterpret_cast<const uint8_t*>(digits), 3) &&
+            saved;
+    std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(gSound.masterVolume % 1000));
+    saved = platform::SetSettingsValue(key, "volume", reinterpret_cast<const uint8_t*>(digits), 3) && saved;
+    const uint8_t fullScreen = gApp.preferWindow ? 0 : 1;
+    saved = platform::SetSettingsValue(key, "fullscreen", &fullScreen, 1) && saved;
+    // The keys as they are in force: a value that was refused is not written back.
+    for (int a = 1; a < kKeyActionCount; ++a) {
+      const KeyAction action = static_cast<KeyAction>(a);
+      saved = platform::SetSettingsText(key, KeySettingName(action), FormatKeyList(gKeyBindings, action).c_str()) &&
+              saved;
+    }
+    saved = platform::FlushSettingsKey(key) && saved;
+    platform::CloseSettingsKey(key);
   }
-  platform::FlushSettingsKey(key);
-  platform::CloseSettingsKey(key);
+  if (saved) return;
+  // The old file is still whole, but this run's progress is lost: the player should know why.
+  const char* why = platform::SettingsProblem();
+  const std::string text = std::string("The settings could not be saved: ") + (why[0] ? why : "the store refused them");
+  platform::DebugLine(text.c_str());
+  platform::ShowMessageBox(text.c_str(), "Gravelorn");
 }
 
 void ApplyDefaultSettings() {

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/file_io.h"
 
 namespace {
 
@@ -109,31 +112,48 @@ void AppendQuoted(std::string* out, const char* p, size_t n) {
   *out += '"';
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-bool MakeFolders(const std::string& dir) {
+// Makes the settings folder and those above it, as private folders.
+bool MakeFolders(const std::string& dir, std::string* why) {
   if (dir.empty()) return true;
   struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    *why = dir + " is not a folder";
+    return false;
+  }
   const size_t slash = dir.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(dir.substr(0, slash))) return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(dir.substr(0, slash), why)) return false;
+  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return true;
+  *why = "cannot make the folder " + dir + ": " + std::strerror(errno);
+  return false;
 }
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Where a save really goes: a settings file that is a link (a dotfile
+// manager's) is saved at its target, so that the link stays a link.
+bool FollowLinks(const std::string& path, std::string* target, std::string* why) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = at;
+      return true;
+    }
+    char link[4096];
+    const ssize_t n = ::readlink(at.c_str(), link, sizeof link);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof link) {
+      *why = "cannot follow the link " + at;
+      return false;
+    }
+    const std::string to(link, static_cast<size_t>(n));
+    at = !to.empty() && to[0] == '/' ? to : FolderOf(at) + "/" + to;
+  }
+  *why = "too many links at " + path;
+  return false;
 }
 
 }  // namespace
@@ -209,50 +229,22 @@ std::string FormatSettingsText(std::string_view keyPath, const std::vector<Store
   return out;
 }
 
-bool ReadSettingsFile(const std::string& path, std::string* text) {
-  text->clear();
-  if (path.empty()) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  size_t n;
-  bool ok = true;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (text->size() + n > kMaxFileBytes) {
-      ok = false;
-      break;
-    }
-    text->append(buf, n);
-  }
-  ok = ok && !std::ferror(f);
-  std::fclose(f);
-  return ok;
+bool ReadSettingsFile(const std::string& path, std::string* text, std::string* why) {
+  return ReadRegularFile(path, kMaxFileBytes, text, why);
 }
 
-bool WriteSettingsFileAtomically(const std::string& path, const std::string& text, SaveFault fault) {
-  if (path.empty()) return false;
-  const std::string folder = FolderOf(path);
-  if (!MakeFolders(folder)) return false;
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = fault != SaveFault::FailWrite && WriteAll(fd, text.data(), text.size());
-  const bool synced = written && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !synced || !closed) {
-    ::unlink(temp.c_str());  // the old file stays as it was
+bool WriteSettingsFileAtomically(const std::string& path, const std::string& text, std::string* why,
+                                 const FileWriteOps* ops) {
+  std::string ignored, target;
+  if (!why) why = &ignored;
+  if (path.empty()) {
+    *why = "neither XDG_CONFIG_HOME nor HOME names a folder for it";
     return false;
   }
-  if (fault == SaveFault::StopBeforeRename) return false;  // as if the machine stopped here
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself lives in the folder: flush that too.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+  if (!MakeFolders(FolderOf(path), why) || !FollowLinks(path, &target, why)) return false;
+  AtomicWriteOptions options;
+  options.sync = true;
+  options.newMode = 0600;
+  options.ops = ops;
+  return WriteFileAtomically(target, text, options, why);
 }

@@ -11,15 +11,18 @@
 //
 // Binary values are written as hex; text values (the key bindings, which
 // players write by hand) as quoted strings with \\ and \" escaped.
-// It is replaced whole on every save, through a temporary file that is
-// flushed to the disk before it is renamed over the old one, so that a crash
-// or a full disk never leaves a broken file nor loses the previous one.
+// It is replaced whole on every save, through a temporary file of its own that
+// is flushed to the disk before it is renamed over the old one, so that a
+// crash, a full disk or a second game saving at the same moment never leaves
+// a broken file nor loses the previous one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct FileWriteOps;
 
 struct StoredSetting {
   std::string name;
@@ -38,13 +41,13 @@ bool ParseSettingsText(std::string_view text, std::string_view keyPath, std::vec
 
 std::string FormatSettingsText(std::string_view keyPath, const std::vector<StoredSetting>& values);
 
-// Reads at most a small file; false when it cannot be read.
-bool ReadSettingsFile(const std::string& path, std::string* text);
+// Reads at most a small regular file; false, with *why, when it cannot.
+bool ReadSettingsFile(const std::string& path, std::string* text, std::string* why = nullptr);
 
-// For the tests: where an interrupted save stops.
-enum class SaveFault { None, FailWrite, StopBeforeRename };
-
-// Writes `text` to path.tmp, flushes it to the disk, renames it over `path`
-// and flushes the folder. Creates the folder when missing. False, with the
-// old file untouched, when any step fails.
-bool WriteSettingsFileAtomically(const std::string& path, const std::string& text, SaveFault fault = SaveFault::None);
+// Writes `text` to a new temporary file beside the file (beside its target
+// when it is a link), flushes it to the disk, renames it over the file and
+// flushes the folder. Creates the settings folder when missing. False, with
+// the old file untouched and *why saying what failed, when any step fails;
+// `ops` lets a test fail any step.
+bool WriteSettingsFileAtomically(const std::string& path, const std::string& text, std::string* why = nullptr,
+                                 const FileWriteOps* ops = nullptr);

@@ -1,17 +1,24 @@
-// The per-user settings file: its text, what a damaged file gives, and a
-// save that survives being cut short.
+// The per-user settings file: its text, what a damaged file gives, a save
+// that survives being cut short at any step, links, and reads that cannot block.
 #include "settings/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "settings/settings.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -107,13 +114,7 @@ TEST(SettingsText, FormattingAndReadingGiveBackEveryByteAndName) {
 
 class SettingsFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char t[] = "/tmp/gravelorn-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir_ = t;
-    path_ = dir_ + "/gravelorn/settings.reg";
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { path_ = dir_ / "gravelorn/settings.reg"; }
   std::string Read(const std::string& p) {
     std::string text;
     ReadSettingsFile(p, &text);
@@ -121,61 +122,189 @@ class SettingsFolder : public ::testing::Test {
   }
   bool Exists(const std::string& p) {
     struct stat st;
-    return ::stat(p.c_str(), &st) == 0;
+    return ::lstat(p.c_str(), &st) == 0;
   }
-  std::string dir_, path_;
+  std::vector<std::string> Folder() { return FolderNames(dir_ / "gravelorn"); }
+  TempFolder dir_;
+  std::string path_;
 };
+
+const std::vector<std::string> kJustTheFile = {"settings.reg"};
 
 TEST_F(SettingsFolder, ASaveMakesItsFolderAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteSettingsFileAtomically(path_, kGood));
   EXPECT_EQ(Read(path_), kGood);
-  EXPECT_FALSE(Exists(path_ + ".tmp"));
+  EXPECT_EQ(Folder(), kJustTheFile);
   struct stat st;
-  ASSERT_EQ(::stat((dir_ + "/gravelorn").c_str(), &st), 0);
+  ASSERT_EQ(::stat((dir_ / "gravelorn").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(SettingsFolder, ASaveCutShortKeepsThePreviousFile) {
+// The system calls of a save, each of which a case can make fail.
+struct Faults {
+  static inline int failAt = -1;  // 0 open, 1 write, 2 fsync, 3 close, 4 rename; -1 none
+  static inline std::function<void()> beforeWrite;
+  static int Open(const char* p, int f, mode_t m) {
+    if (failAt == 0) return errno = EACCES, -1;
+    return ::open(p, f, m);
+  }
+  static ssize_t Write(int fd, const void* d, size_t n) {
+    if (beforeWrite) std::exchange(beforeWrite, nullptr)();
+    // A disk that fills up: the first bytes go in, then there is no room.
+    if (failAt == 1) return n > 8 ? ::write(fd, d, 8) : (errno = ENOSPC, -1);
+    return ::write(fd, d, n);
+  }
+  static int Fsync(int fd) { return failAt == 2 ? (errno = EIO, -1) : ::fsync(fd); }
+  static int Close(int fd) {
+    ::close(fd);
+    return failAt == 3 ? (errno = EDQUOT, -1) : 0;
+  }
+  static int Rename(const char* a, const char* b) { return failAt == 4 ? (errno = EXDEV, -1) : ::rename(a, b); }
+};
+const FileWriteOps kFaultyOps = {Faults::Open, Faults::Write, Faults::Fsync, Faults::Close, Faults::Rename};
+
+TEST_F(SettingsFolder, ASaveThatFailsAtAnyStepKeepsTheOldFileWholeAndSaysWhy) {
   ASSERT_TRUE(WriteSettingsFileAtomically(path_, kGood));
-  const std::string newer = FormatSettingsText(kKey, {{"speed", Bytes("060")}});
-  // The machine stops after the new file was written and flushed, before the rename.
-  EXPECT_FALSE(WriteSettingsFileAtomically(path_, newer, SaveFault::StopBeforeRename));
-  EXPECT_EQ(Read(path_), kGood);
-  // The disk fills up while writing: the half-written temporary file is removed.
-  EXPECT_FALSE(WriteSettingsFileAtomically(path_, newer, SaveFault::FailWrite));
-  EXPECT_EQ(Read(path_), kGood);
-  EXPECT_FALSE(Exists(path_ + ".tmp"));
-  // The next save goes through, over whatever an earlier one left.
-  ASSERT_TRUE(WriteSettingsFileAtomically(path_, newer, SaveFault::StopBeforeRename) == false);
-  ASSERT_TRUE(WriteSettingsFileAtomically(path_, newer));
+  const std::string newer = FormatSettingsText(kKey, {{"speed", Bytes("060")}, {"clev", Bytes("029")}});
+  const struct {
+    int step;
+    const char* why;
+  } cases[] = {{0, "Permission denied"},
+               {1, "No space left on device"},
+               {2, "Input/output error"},
+               {3, "Disk quota exceeded"},
+               {4, "Invalid cross-device link"}};
+  for (const auto& c : cases) {
+    Faults::failAt = c.step;
+    std::string why;
+    EXPECT_FALSE(WriteSettingsFileAtomically(path_, newer, &why, &kFaultyOps)) << "step " << c.step;
+    EXPECT_NE(why.find(c.why), std::string::npos) << "step " << c.step << ": " << why;
+    EXPECT_EQ(Read(path_), kGood) << "step " << c.step;
+    EXPECT_EQ(Folder(), kJustTheFile) << "step " << c.step;
+  }
+  Faults::failAt = -1;
+  ASSERT_TRUE(WriteSettingsFileAtomically(path_, newer, nullptr, &kFaultyOps));
   EXPECT_EQ(Read(path_), newer);
-  EXPECT_FALSE(Exists(path_ + ".tmp"));
+  EXPECT_EQ(Folder(), kJustTheFile);
 }
 
-TEST_F(SettingsFolder, AFolderThatCannotBeMadeSavesNothing) {
-  const std::string blocker = dir_ + "/file";
-  std::FILE* f = std::fopen(blocker.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
-  EXPECT_FALSE(WriteSettingsFileAtomically(blocker + "/gravelorn/settings.reg", kGood));
-  EXPECT_FALSE(WriteSettingsFileAtomically("", kGood));
+TEST_F(SettingsFolder, TwoGamesSavingAtOnceLeaveOneWholeFile) {
+  ASSERT_TRUE(WriteSettingsFileAtomically(path_, kGood));
+  const std::string mine = FormatSettingsText(kKey, {{"clev", Bytes("003")}});
+  const std::string theirs = FormatSettingsText(kKey, {{"speed", Bytes("125")}, {"clev", Bytes("017")}});
+  // The other game saves in full while this one has its temporary file open.
+  Faults::failAt = -1;
+  Faults::beforeWrite = [&] { EXPECT_TRUE(WriteSettingsFileAtomically(path_, theirs)); };
+  EXPECT_TRUE(WriteSettingsFileAtomically(path_, mine, nullptr, &kFaultyOps));
+  EXPECT_EQ(Read(path_), mine);  // the later rename wins, and its file is whole
+  EXPECT_EQ(Folder(), kJustTheFile);
 }
 
-TEST_F(SettingsFolder, ReadingRefusesAFileThatIsFarTooLarge) {
-  ASSERT_TRUE(WriteSettingsFileAtomically(path_, std::string(200000, ';')));
-  std::string text;
-  EXPECT_FALSE(ReadSettingsFile(path_, &text));
-  EXPECT_FALSE(ReadSettingsFile(dir_ + "/missing", &text));
+TEST_F(SettingsFolder, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
+  ASSERT_TRUE(WriteSettingsFileAtomically(path_, kGood));
+  const std::string victim = dir_ / "victim.txt";
+  WriteTestFile(victim, "someone else's file\n");
+  ASSERT_EQ(::symlink(victim.c_str(), (path_ + ".tmp").c_str()), 0);
+  const std::string newer = FormatSettingsText(kKey, {{"clev", Bytes("009")}});
+  ASSERT_TRUE(WriteSettingsFileAtomically(path_, newer));
+  EXPECT_EQ(ReadTestFile(victim), "someone else's file\n");
+  EXPECT_EQ(Read(path_), newer);
+  struct stat st;
+  ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(SettingsFolder, ALinkedSettingsFileIsSavedAtItsTargetAndStaysALink) {
+  ASSERT_EQ(::mkdir((dir_ / "dotfiles").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir_ / "gravelorn").c_str(), 0700), 0);
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
+    std::string target;
+  } cases[] = {
+      {"a relative link", {{"gravelorn/settings.reg", "../dotfiles/gravelorn.reg"}}, "dotfiles/gravelorn.reg"},
+      {"an absolute link", {{"gravelorn/settings.reg", dir_ / "dotfiles/abs.reg"}}, "dotfiles/abs.reg"},
+      {"a link to a link",
+       {{"gravelorn/settings.reg", "../dotfiles/first.reg"}, {"dotfiles/first.reg", "second.reg"}},
+       "dotfiles/second.reg"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [link, to] : c.links) {
+      ::unlink((dir_ / link).c_str());
+      ASSERT_EQ(::symlink(to.c_str(), (dir_ / link).c_str()), 0) << c.what;
+    }
+    ASSERT_TRUE(WriteSettingsFileAtomically(path_, kGood)) << c.what;  // the target does not exist yet
+    const std::string newer = FormatSettingsText(kKey, {{"speed", Bytes("065")}});
+    ASSERT_TRUE(WriteSettingsFileAtomically(path_, newer)) << c.what;
+    EXPECT_EQ(ReadTestFile(dir_ / c.target), newer) << c.what;
+    EXPECT_EQ(Read(path_), newer) << c.what;
+    for (const auto& l : c.links) {
+      struct stat st;
+      ASSERT_EQ(::lstat((dir_ / l.first).c_str(), &st), 0) << c.what;
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.what << ": " << l.first;
+    }
+  }
+}
+
+TEST_F(SettingsFolder, SavesThatCannotBeMadeSayWhy) {
+  WriteTestFile(dir_ / "file", "x");
+  ASSERT_EQ(::mkdir((dir_ / "gravelorn").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir_ / "gravelorn/folder.reg").c_str(), 0700), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "gravelorn/pipe.reg").c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {"a configuration folder that is a file", dir_ / "file/gravelorn/settings.reg", "/file is not a folder"},
+      {"a folder where the file should be", dir_ / "gravelorn/folder.reg", "is a folder, not a file"},
+      {"a pipe where the file should be", dir_ / "gravelorn/pipe.reg", "is a named pipe, not a file"},
+      {"no folder at all (no HOME)", "", "neither XDG_CONFIG_HOME nor HOME"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(WriteSettingsFileAtomically(c.path, kGood, &why)) << c.what;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+  }
+  EXPECT_EQ(Folder(), (std::vector<std::string>{"folder.reg", "pipe.reg"}));
+}
+
+TEST_F(SettingsFolder, ReadingTakesOnlyASmallRegularFileAndNeverWaits) {
+  ASSERT_TRUE(WriteSettingsFileAtomically(path_, kGood));
+  ASSERT_TRUE(WriteSettingsFileAtomically(dir_ / "large.reg", std::string(200000, ';')));
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.reg").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    bool read;
+    const char* why;
+  } cases[] = {
+      {path_, true, ""},
+      {dir_ / "large.reg", false, "larger than"},
+      {dir_ / "missing", false, "No such file"},
+      {dir_ / "gravelorn", false, "a folder, not a file"},
+      {dir_ / "pipe.reg", false, "a named pipe, not a file"},
+      {"/dev/zero", false, "a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    auto result = std::make_shared<std::pair<bool, std::string>>();
+    const std::string path = c.path;
+    ASSERT_TRUE(FinishesWithin(5, [result, path] {
+      std::string text;
+      result->first = ReadSettingsFile(path, &text, &result->second);
+    })) << c.path << " blocks the reading";
+    EXPECT_EQ(result->first, c.read) << c.path;
+    EXPECT_NE(result->second.find(c.why), std::string::npos) << c.path << ": " << result->second;
+  }
 }
 
 TEST_F(SettingsFolder, TheFileLivesUnderTheConfigurationFolder) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const char* oldHome = std::getenv("HOME");
   const std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
-  setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-  EXPECT_EQ(SettingsFilePath(), dir_ + "/gravelorn/settings.reg");
+  setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+  EXPECT_EQ(SettingsFilePath(), dir_.path() + "/gravelorn/settings.reg");
   setenv("HOME", "/home/someone", 1);
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(SettingsFilePath(), "/home/someone/.config/gravelorn/settings.reg");

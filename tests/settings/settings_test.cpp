@@ -104,12 +104,35 @@ TEST(SaveSettings, WritesTheThreeValuesAndLoadsThemBack) {
   }
 }
 
-TEST(SaveSettings, SavesNothingWhenTheKeyCannotBeMade) {
+TEST(SaveSettings, AFailedSaveSaysWhyOnTheDebugChannelAndInAMessageBox) {
+  const struct {
+    const char* what;
+    bool failCreate;
+    const char* failFlush;
+    const char* trace;
+    const char* message;
+  } cases[] = {
+      {"no key can be made", true, "", "store-create", "no folder for them"},
+      {"the flush fails", false, "No space left on device", "store-create store-flush store-close",
+       "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    ResetSimWorld();
+    headless::FailStoreCreate(c.failCreate);
+    headless::FailStoreFlush(c.failFlush);
+    SaveSettings();
+    EXPECT_EQ(headless::Trace(), c.trace) << c.what;
+    const std::string text = std::string("The settings could not be saved: ") + c.message;
+    EXPECT_EQ(headless::MessageBoxCount(), 1) << c.what;
+    EXPECT_EQ(headless::LastMessageBox(), "Gravelorn: " + text) << c.what;
+    ASSERT_EQ(headless::DebugLines().size(), 1u) << c.what;
+    EXPECT_EQ(headless::DebugLines()[0], text) << c.what;
+  }
+  // A save that works says nothing.
   ResetSimWorld();
-  headless::FailStoreCreate(true);
   SaveSettings();
-  EXPECT_FALSE(headless::StoreKeyExists());
-  EXPECT_EQ(headless::Trace(), "store-create");
+  EXPECT_EQ(headless::MessageBoxCount(), 0);
+  EXPECT_TRUE(headless::DebugLines().empty());
 }
 
 TEST(SaveSettings, FlushesBeforeClosing) {

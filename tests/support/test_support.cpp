@@ -1,7 +1,17 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/globals.h"
 #include "platform/messages.h"
@@ -285,4 +295,45 @@ std::string TankLine(int alive, int x, int y, int dir, int moving, int fuel, int
 std::string MutantLine(const char* species, int index, int x, int y, int dir, int moving) {
   return std::string(species) + " " + std::to_string(index) + " x=" + std::to_string(x) + " y=" + std::to_string(y) +
          " ox=0 oy=0 dir=" + std::to_string(dir) + " moving=" + std::to_string(moving) + "\n";
+}
+
+TempFolder::TempFolder() {
+  char t[] = "/tmp/gravelorn-test-XXXXXX";
+  if (mkdtemp(t)) path_ = t;
+  EXPECT_FALSE(path_.empty()) << "no temporary folder";
+}
+
+TempFolder::~TempFolder() {
+  if (!path_.empty()) std::filesystem::remove_all(path_);
+}
+
+void WriteTestFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+  f.close();
+  EXPECT_TRUE(f) << "cannot write " << path;
+}
+
+std::string ReadTestFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return "<unreadable>";
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FolderNames(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(path, ec)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool FinishesWithin(int seconds, std::function<void()> work) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  std::thread([done, work = std::move(work)] {
+    work();
+    done->set_value();
+  }).detach();
+  return finished.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,3 +150,29 @@ std::string ShowCell(int x, int y);
 std::string CellLine(int x, int y, int code);
 std::string TankLine(int alive, int x, int y, int dir, int moving, int fuel, int bombs);
 std::string MutantLine(const char* species, int index, int x, int y, int dir, int moving);
+
+// A fresh folder under /tmp, removed with everything in it at the end of its scope.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Writes the bytes to a new file (failing the test when it cannot).
+void WriteTestFile(const std::string& path, const std::string& bytes);
+// What the file holds, or "<unreadable>".
+std::string ReadTestFile(const std::string& path);
+// The names in the folder, sorted, without "." and "..".
+std::vector<std::string> FolderNames(const std::string& path);
+
+// Runs `work` on a thread of its own and waits at most `seconds` for it. A
+// call that blocks (on a pipe, say) is left behind, so that the test can fail
+// rather than hang.
+bool FinishesWithin(int seconds, std::function<void()> work);

@@ -108,5 +108,12 @@ const std::string& StoreKeyPath();
 void SetStoredValue(const std::string& name, std::vector<uint8_t> bytes);
 bool StoredValue(const std::string& name, std::vector<uint8_t>* out);
 void FailStoreCreate(bool fail);
+// Every flush from now on fails for this reason (none when empty).
+void FailStoreFlush(const std::string& why);
+
+// --- the player's files -----------------------------------------------------
+
+// The folder PlayerSheetFolder names; none after Reset.
+void SetPlayerSheetFolder(const std::string& folder);
 
 }  // namespace headless

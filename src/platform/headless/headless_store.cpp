@@ -1,5 +1,7 @@
 // The settings store in memory: one key whose values keep the order in which
-// they were first set, as the enumeration reports them.
+// they were first set, as the enumeration reports them. Also the folder of the
+// player's sheets, which tests choose (none unless they do, so that nothing of
+// the machine's own user reaches a test or a harness run).
 #include <cstring>
 #include <utility>
 
@@ -14,6 +16,9 @@ struct platform::SettingsKey {
 namespace {
 bool gKeyExists = false;
 bool gFailCreate = false;
+std::string gFailFlush;
+std::string gProblem;
+std::string gSheetFolder;
 std::string gKeyPath;
 std::vector<std::pair<std::string, std::vector<uint8_t>>> gValues;
 platform::SettingsKey gOpenKey;
@@ -31,6 +36,9 @@ namespace internal {
 void ResetStore() {
   gKeyExists = false;
   gFailCreate = false;
+  gFailFlush.clear();
+  gProblem.clear();
+  gSheetFolder.clear();
   gKeyPath.clear();
   gValues.clear();
 }
@@ -63,6 +71,8 @@ bool StoredValue(const std::string& name, std::vector<uint8_t>* out) {
 }
 
 void FailStoreCreate(bool fail) { gFailCreate = fail; }
+void FailStoreFlush(const std::string& why) { gFailFlush = why; }
+void SetPlayerSheetFolder(const std::string& folder) { gSheetFolder = folder; }
 
 }  // namespace headless
 
@@ -77,7 +87,11 @@ SettingsKey* OpenSettingsKey(const char* path) {
 
 SettingsKey* CreateSettingsKey(const char* path) {
   headless::internal::AddTrace("store-create");
-  if (gFailCreate) return nullptr;
+  if (gFailCreate) {
+    gProblem = "no folder for them";
+    return nullptr;
+  }
+  gProblem.clear();
   gKeyExists = true;
   gKeyPath = path;
   return &gOpenKey;
@@ -107,9 +121,14 @@ bool SetSettingsText(SettingsKey* key, const char* name, const char* text) {
 
 bool FlushSettingsKey(SettingsKey* key) {
   headless::internal::AddTrace("store-flush");
-  return key != nullptr;
+  gProblem = gFailFlush;
+  return key != nullptr && gFailFlush.empty();
 }
 
 void CloseSettingsKey(SettingsKey*) { headless::internal::AddTrace("store-close"); }
+
+const char* SettingsProblem() { return gProblem.c_str(); }
+
+const char* PlayerSheetFolder() { return gSheetFolder.c_str(); }
 
 }  // namespace platform
