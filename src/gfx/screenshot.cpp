@@ -1,12 +1,13 @@
 #include "gfx/screenshot.h"
 
-#include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "gfx/bmp.h"
 #include "gfx/display.h"
+#include "platform/file_io.h"
 
-bool SaveScreenshot(const std::string& path) {
+bool SaveScreenshot(const std::string& path, std::string* why) {
   platform::Surface* front = gDisplay.frontPage;
   const int32_t w = platform::SurfaceWidth(front), h = platform::SurfaceHeight(front);
   if (w <= 0 || h <= 0) return false;
@@ -14,8 +15,7 @@ bool SaveScreenshot(const std::string& path) {
   if (!platform::ReadSurfaceRgb(front, rgb.data(), rgb.size())) return false;
   std::vector<uint8_t> file(BmpFileSize(w, h));
   EncodeBmp(rgb.data(), w, h, file.data());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return std::fclose(f) == 0 && ok;
+  // A whole picture or none, and a link at the name is replaced, never written through.
+  return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()),
+                             AtomicWriteOptions{}, why);
 }

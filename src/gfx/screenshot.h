@@ -4,5 +4,6 @@
 
 #include <string>
 
-// False when there is no screen yet or the file cannot be written.
-bool SaveScreenshot(const std::string& path);
+// False when there is no screen yet or the file cannot be written (*why then
+// says what failed, when it is given).
+bool SaveScreenshot(const std::string& path, std::string* why = nullptr);

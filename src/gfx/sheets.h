@@ -1,14 +1,16 @@
-// Finding the sheets' pictures: the program's own bitmap resource of the
-// sheet's name, else a file of that name in the current folder.
+// Finding the sheets' pictures: a replacement the player put in the game's
+// data folder (platform::PlayerSheetFolder, "sprites.bmp" for "SPRITES_BMP"
+// and so on) when it is a picture of exactly the sheet's size, else the
+// program's own bitmap resource of the sheet's name.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "platform/platform.h"
 
 struct SheetPicture {
-  std::vector<uint8_t> fileBytes;  // holds the pixels when they came from a file
+  std::string fileBytes;  // holds the pixels when they came from a file
   platform::BitmapView view;
 };
 

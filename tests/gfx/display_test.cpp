@@ -1,6 +1,5 @@
 // Pages, sheets and the recovery from lost surfaces.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -10,7 +9,6 @@
 #include "game/random.h"
 #include "gfx/draw.h"
 #include "gfx/synthetic_sheets.h"
-#include "platform/soft_pixels.h"
 #include "sim.h"
 
 namespace {
@@ -84,35 +82,6 @@ TEST(LoadSheets, RefusesAPictureThatIsNotWhatItSays) {
   headless::OverrideResource("BITMAP", "SKINS_BMP", cut);
   EXPECT_FALSE(SetResolution(1));
   EXPECT_EQ(gDisplay.sheets[SheetSkins], nullptr);
-}
-
-TEST(LoadSheets, FallsBackToAFileOfTheSheetsNameInTheCurrentFolder) {
-  char folder[] = "/tmp/gravelorn-sheets-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(folder), 0);
-  const std::vector<uint8_t> bytes = synthetic::SheetBmp(SheetMainMenu);
-  std::FILE* f = std::fopen("MAINMENU_BMP", "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  ResetSimWorld();
-  synthetic::InstallSheets();
-  headless::HideResource("BITMAP", "MAINMENU_BMP");
-  const bool loaded = SetResolution(1);
-  const uint32_t pixel = headless::PixelAt(gDisplay.sheets[SheetMainMenu], 3, 1);
-  std::remove("MAINMENU_BMP");
-  ASSERT_EQ(chdir(previous), 0);
-  rmdir(folder);
-  EXPECT_TRUE(loaded);
-  uint8_t rgb[3];
-  synthetic::SheetColour(SheetMainMenu, 3, 1, rgb);
-  uint8_t page[2];
-  const uint32_t packed = soft::Pack(2, rgb[0], rgb[1], rgb[2]);
-  page[0] = static_cast<uint8_t>(packed), page[1] = static_cast<uint8_t>(packed >> 8);
-  soft::Unpack(2, page, rgb);
-  EXPECT_EQ(pixel, (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]);
 }
 
 TEST(RecoveringBlit, RetriesABusyBlitterAndStopsAtAnythingElse) {
