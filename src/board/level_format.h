@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "board/cell_codes.h"
 
@@ -16,3 +17,8 @@ void EncodeLevel(uint16_t timeValue, const CellCode rows[kLevelCells][kLevelCell
 
 // True when the image is long enough and starts with "MP".
 bool LevelImageUsable(const uint8_t* image, size_t size);
+
+// Why a level file from outside cannot be played as it is, or "" when it can:
+// exactly kLevelFileSize bytes, "MP" at its start, and in every cell a code
+// the board knows (0 to 18, but not the unused 14).
+std::string LevelImageProblem(const uint8_t* image, size_t size);

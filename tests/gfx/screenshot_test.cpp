@@ -90,6 +90,12 @@ TEST(Screenshot, APictureTakenLateIsTheOneEveryFrameDrewTowards) {
 TEST(Screenshot, AScriptWithoutOneDrawsNothing) {
   RunSim("menu\nframe 20 10\nstart 1\nframe 20 40\ntap RETURN\nframe 20 40\n");
   EXPECT_EQ(headless::FlipCount(), 0) << "frames presented pictures nobody asked for";
-  RunSim("menu\nframe 20 10\nscreenshot /dev/null\nframe 20 10\n");
+  char dir[] = "/tmp/gravelorn-shot-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string shot = std::string(dir) + "/shot.bmp";
+  const SimResult r = RunSim("menu\nframe 20 10\nscreenshot " + shot + "\nframe 20 10\n");
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_GT(headless::FlipCount(), 10);
+  std::remove(shot.c_str());
+  rmdir(dir);
 }

@@ -17,7 +17,7 @@ TEST(SimLanguage, BadLinesStopTheRunWithTheirNumber) {
       {"speed fast\n", "line 1: bad speed 'fast'\n"},
       {"start\n", "line 1: missing level\n"},
       {"key BANANA\n", "line 1: unknown key 'BANANA'\n"},
-      {"map 3 /no/such/file.map\n", "line 1: cannot read /no/such/file.map\n"},
+      {"map 3 /no/such/file.map\n", "line 1: cannot read /no/such/file.map: No such file or directory\n"},
       {"board 2\n3 3 3\nend\n", "line 2: board row has 3 cells, not 26\n"},
       {"board 2\n", "line 1: board without end\n"},
       {"board 2 symbols\n###\nend\n", "line 2: board row has 3 symbols, not 26\n"},

@@ -1,6 +1,10 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,10 +77,10 @@ std::string BoardScript(int level, int fill, const std::vector<Cell>& cells) {
   return ScriptOf(level, grid);
 }
 
-SimResult RunSim(const std::string& script) {
+SimResult RunSim(const std::string& script, const ScriptRules& rules) {
   std::istringstream in(script);
   std::ostringstream out, err;
-  const int status = RunSimScript(in, out, err, ".");
+  const int status = RunSimScript(in, out, err, ".", rules);
   return SimResult{status, out.str(), err.str()};
 }
 
@@ -336,4 +340,35 @@ bool FinishesWithin(int seconds, std::function<void()> work) {
     done->set_value();
   }).detach();
   return finished.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+}
+
+SimResult RunProgram(const std::vector<std::string>& argv, int seconds) {
+  TempFolder dir;
+  const std::string out = dir / "out", err = dir / "err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; pid > 0 && done == 0 && waited < seconds * 100; ++waited) {
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  int code = -1;
+  if (pid > 0 && done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else if (done == pid) {
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return SimResult{code, ReadTestFile(out), ReadTestFile(err)};
 }

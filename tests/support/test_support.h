@@ -47,7 +47,7 @@ struct SimResult {
   std::string err;
 };
 // Runs a script in a fresh world.
-SimResult RunSim(const std::string& script);
+SimResult RunSim(const std::string& script, const ScriptRules& rules = ScriptRules{});
 
 // The corner is hard wall on every board, so showing it marks a place in the
 // output: kMark in a script prints kMarkLine.
@@ -176,3 +176,8 @@ std::vector<std::string> FolderNames(const std::string& path);
 // call that blocks (on a pipe, say) is left behind, so that the test can fail
 // rather than hang.
 bool FinishesWithin(int seconds, std::function<void()> work);
+
+// Runs a program of the build (argv[0] a path) with its standard input from
+// /dev/null; status is its exit status, or 128 plus the signal that ended it.
+// One that runs longer than `seconds` is killed and gets status -1.
+SimResult RunProgram(const std::vector<std::string>& argv, int seconds = 20);

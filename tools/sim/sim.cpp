@@ -1,8 +1,6 @@
 #include "sim.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "game/random.h"
 #include "gfx/screenshot.h"
 #include "platform/controls.h"
+#include "platform/file_io.h"
 #include "platform/headless/headless.h"
 #include "platform/messages.h"
 #include "replay/attempt_state.h"
@@ -26,6 +25,9 @@ struct ScriptError {
 };
 
 bool gMenuEntered = false;
+// Frames the running script may still take, when its rules count them.
+uint64_t gFrameLimit = 0;
+uint64_t gFramesRun = 0;
 
 bool ParseInt(const std::string& word, long long* value) {
   if (word.empty()) return false;
@@ -59,6 +61,8 @@ void RunOneFrame(uint32_t ms) { RunSimFrame(ms); }
 }  // namespace
 
 void RunSimFrame(uint32_t ms) {
+  if (gFrameLimit != 0 && ++gFramesRun > gFrameLimit)
+    throw ScriptError{"more than " + std::to_string(gFrameLimit) + " frames in this run"};
   headless::AdvanceTick(ms);
   if (!gApp.appActive) return;  // the clock goes on, no frame runs
   RunFrame();
@@ -69,7 +73,7 @@ namespace {
 void RunUntil(uint64_t FrameClock::*counter, long long count) {
   const uint64_t target = gFrame.*counter + static_cast<uint64_t>(count);
   for (int frames = 0; gFrame.*counter < target; ++frames) {
-    if (frames >= 100000) throw ScriptError{"100000 frames passed without reaching the count"};
+    if (frames >= kMaxScriptCount) throw ScriptError{"100000 frames passed without reaching the count"};
     RunOneFrame(20);
   }
 }
@@ -85,7 +89,49 @@ void OverrideLevel(int n, std::vector<uint8_t> bytes) {
 
 int B(bool b) { return b ? 1 : 0; }
 
+enum class LineRead { Line, End, TooLong };
+
+// One line without its end; a line longer than the script language allows
+// is not read to its end.
+LineRead ReadLine(std::istream& in, std::string* line) {
+  line->clear();
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) return line->empty() ? LineRead::End : LineRead::Line;
+    if (c == '\n') return LineRead::Line;
+    if (line->size() == kMaxScriptLine) return LineRead::TooLong;
+    *line += static_cast<char>(c);
+  }
+}
+
+// The bytes of a level file named by a script, with the checks `board` and
+// the level loader make: a file of another size, without the magic or with a
+// cell code the board does not know is refused, never half played.
+std::vector<uint8_t> ReadLevelFile(const std::string& path, const std::string& name) {
+  std::string bytes, why;
+  if (!ReadRegularFile(path, kLevelFileSize, &bytes, &why)) throw ScriptError{"cannot read " + name + ": " + why};
+  const uint8_t* image = reinterpret_cast<const uint8_t*>(bytes.data());
+  const std::string problem = LevelImageProblem(image, bytes.size());
+  if (!problem.empty()) throw ScriptError{name + ": " + problem};
+  return std::vector<uint8_t>(image, image + bytes.size());
+}
+
+// Counts of frames, ticks, steps and moves: bounded, so that no line runs for ever.
+long long Count(const std::vector<std::string>& w, size_t i) { return Number(w, i, 0, kMaxScriptCount, "count"); }
+
 }  // namespace
+
+bool IsRecordingCommand(const std::string& command) {
+  // Set-up, the start, input and frames: nothing that reads or writes files
+  // (map, screenshot), no level of its own, no solver command.
+  static const char* const kRecorded[] = {"seed",   "speed",   "resolution", "reached",  "menu", "start", "carry",
+                                          "key",    "release", "tap",        "repeat",   "pointer", "click",
+                                          "activate", "pad",   "bind",       "frame",    "tick", "step",  "show"};
+  for (const char* c : kRecorded)
+    if (command == c) return true;
+  return false;
+}
 
 namespace {
 
@@ -234,18 +280,19 @@ namespace {
 struct ScriptSource {
   std::istream& in;
   std::vector<std::string>* kept;  // null while playing them again
-  bool Next(std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (kept) kept->push_back(line);
-    return true;
+  LineRead Next(std::string& line) {
+    const LineRead r = ReadLine(in, &line);
+    if (r == LineRead::Line && kept) kept->push_back(line);
+    return r;
   }
 };
 
-int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const std::string& scriptDir);
+int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const std::string& scriptDir,
+             const ScriptRules& rules);
 
 // Everything before the screenshot line, again from a fresh world, drawing
 // every frame; what it prints goes nowhere.
-void DrawFromTheStart(const std::vector<std::string>& kept, const std::string& scriptDir) {
+void DrawFromTheStart(const std::vector<std::string>& kept, const std::string& scriptDir, const ScriptRules& rules) {
   std::string text;
   for (size_t i = 0; i + 1 < kept.size(); ++i) text += kept[i] + '\n';
   std::istringstream in(text);
@@ -254,24 +301,34 @@ void DrawFromTheStart(const std::vector<std::string>& kept, const std::string& s
   ResetSimWorld();
   gDisplay.composing = true;
   ScriptSource again{in, nullptr};
-  if (RunLines(again, nowhere, err, scriptDir) != 0) throw ScriptError{"cannot play the script again to draw it"};
+  // Those frames were counted once already.
+  const uint64_t limit = gFrameLimit;
+  gFrameLimit = 0;
+  const int status = RunLines(again, nowhere, err, scriptDir, rules);
+  gFrameLimit = limit;
+  if (status != 0) throw ScriptError{"cannot play the script again to draw it"};
 }
 
 }  // namespace
 
-int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptDir) {
+int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptDir,
+                 const ScriptRules& rules) {
   ResetSimWorld();
   gDisplay.composing = false;  // until a screenshot needs a picture
+  gFrameLimit = rules.maxFrames;
+  gFramesRun = 0;
   std::vector<std::string> kept;
   ScriptSource source{script, &kept};
-  const int status = RunLines(source, out, err, scriptDir);
+  const int status = RunLines(source, out, err, scriptDir, rules);
   gDisplay.composing = true;
+  gFrameLimit = 0;
   return status;
 }
 
 namespace {
 
-int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const std::string& scriptDir) {
+int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const std::string& scriptDir,
+             const ScriptRules& rules) {
   std::string line;
   int lineNo = 0;
   auto words = [](const std::string& text) {
@@ -289,11 +346,14 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
     return w;
   };
   try {
-    while (script.Next(line)) {
+    for (LineRead r; (r = script.Next(line)) != LineRead::End;) {
       ++lineNo;
+      if (r == LineRead::TooLong) throw ScriptError{"longer than " + std::to_string(kMaxScriptLine) + " characters"};
       const std::vector<std::string> w = words(line);
       if (w.empty()) continue;
       const std::string& cmd = w[0];
+      if (rules.recordingOnly && !IsRecordingCommand(cmd))
+        throw ScriptError{"'" + cmd + "' has no place in a recording"};
       if (cmd == "seed") {
         SeedRandom(static_cast<uint32_t>(Number(w, 1, 0, 0xFFFFFFFFll, "seed")));
         NoMore(w, 2);
@@ -321,10 +381,7 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         NoMore(w, 3);
         std::string path = w[2];
         if (path[0] != '/' && !scriptDir.empty()) path = scriptDir + "/" + path;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw ScriptError{"cannot read " + w[2]};
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        OverrideLevel(n, std::move(bytes));
+        OverrideLevel(n, ReadLevelFile(path, w[2]));
       } else if (cmd == "board") {
         const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
         // "board N symbols": rows of the level sources' symbols, so a board reads as a picture.
@@ -334,11 +391,14 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         int row = 0;
         const int boardLine = lineNo;
         for (;;) {
-          if (!script.Next(line)) {
+          const LineRead r = script.Next(line);
+          if (r == LineRead::End) {
             lineNo = boardLine;
             throw ScriptError{"board without end"};
           }
           ++lineNo;
+          if (r == LineRead::TooLong)
+            throw ScriptError{"longer than " + std::to_string(kMaxScriptLine) + " characters"};
           if (symbols) {
             // '#' is the hard wall here, not a comment: only blank lines and ';' lines are skipped.
             std::string text = line;
@@ -432,11 +492,11 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         MainWindowProc(Message{MessageKind::Activate, a});
       } else if (cmd == "frame") {
         const long long ms = Number(w, 1, 0, 0xFFFFFFFFll, "milliseconds");
-        const long long count = w.size() > 2 ? Number(w, 2, 0, 100000000, "count") : 1;
+        const long long count = w.size() > 2 ? Count(w, 2) : 1;
         NoMore(w, 3);
         for (long long i = 0; i < count; ++i) RunOneFrame(static_cast<uint32_t>(ms));
       } else if (cmd == "tick" || cmd == "step") {
-        const long long count = w.size() > 1 ? Number(w, 1, 0, 100000000, "count") : 1;
+        const long long count = w.size() > 1 ? Count(w, 1) : 1;
         NoMore(w, 2);
         RunUntil(cmd == "tick" ? &FrameClock::decisionTicks : &FrameClock::stepsCompleted, count);
       } else if (cmd == "screenshot") {
@@ -445,9 +505,10 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         std::string path = w[1];
         if (path[0] != '/' && !scriptDir.empty()) path = scriptDir + "/" + path;  // as for `map`
         // The screen mode is first set when the menu is first entered.
-        if (!gDisplay.composing && script.kept) DrawFromTheStart(*script.kept, scriptDir);
+        if (!gDisplay.composing && script.kept) DrawFromTheStart(*script.kept, scriptDir, rules);
         if (!gMenuEntered || !gDisplay.frontPage) throw ScriptError{"nothing on the screen yet"};
-        if (!SaveScreenshot(path)) throw ScriptError{"cannot write " + w[1]};
+        std::string why;
+        if (!SaveScreenshot(path, &why)) throw ScriptError{"cannot write " + w[1] + (why.empty() ? "" : ": " + why)};
       } else if (cmd == "show") {
         if (w.size() < 2) throw ScriptError{"missing what to show"};
         const std::string& what = w[1];
@@ -490,7 +551,8 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
     }
   } catch (const ScriptError& e) {
     out.flush();
-    err << "line " << lineNo << ": " << e.reason << '\n';
+    // The reason may quote the script: its bytes must not drive the terminal.
+    err << "line " << lineNo << ": " << EscapeControlBytes(e.reason) << '\n';
     return 2;
   }
   return 0;

@@ -7,9 +7,28 @@
 #include <string>
 #include <vector>
 
+// What a script may do. A recording comes from someone else (a bug report, a
+// replay shared online): it may press keys, run frames and print, but never
+// name a file to read or write, and it may be held to a number of frames.
+struct ScriptRules {
+  bool recordingOnly = false;  // only the commands of a recording: no map, screenshot or solver commands
+  uint64_t maxFrames = 0;      // frames one run may take in all; 0: no limit
+};
+
+// Whether a recording may hold this command: the one list that --verify and
+// ScriptRules::recordingOnly both go by.
+bool IsRecordingCommand(const std::string& command);
+
+// The most a count in a script can ask for (frames, ticks, steps, moves).
+inline constexpr long long kMaxScriptCount = 100000;
+// A longer line is refused rather than read on (a script of /dev/zero).
+inline constexpr size_t kMaxScriptLine = 4096;
+
 // Runs the script; returns the exit status (0 at its end, 2 at a line it
-// cannot understand, after writing "line N: REASON" to err).
-int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptDir);
+// cannot understand, after writing "line N: REASON" to err, with control
+// bytes escaped).
+int RunSimScript(std::istream& script, std::ostream& out, std::ostream& err, const std::string& scriptDir,
+                 const ScriptRules& rules = ScriptRules{});
 
 // Starts a fresh world as the harness does at the start of every run.
 void ResetSimWorld();
@@ -28,6 +47,7 @@ int RunSolverCommand(const std::vector<std::string>& words, std::ostream& out, s
 void ResetSolver();
 
 // One frame of the main loop after the clock advanced by ms (none while inactive).
+// Stops the run when the script's rules allow no more frames.
 void RunSimFrame(uint32_t ms);
 
 // gravelorn-sim --verify: replays a recording, which may come from anyone,

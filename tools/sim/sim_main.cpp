@@ -3,10 +3,15 @@
 // With --verify the script is a recording, checked against the game line it
 // ended on.
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "platform/file_io.h"
 #include "sim.h"
+
+namespace {
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;  // as large as a recording may be
+}
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -16,15 +21,17 @@ int main(int argc, char** argv) {
     std::cerr << "usage: gravelorn-sim [SCRIPT]\n       gravelorn-sim --verify [RECORDING]\n";
     return 2;
   }
-  std::ifstream file;
+  std::istringstream file;
   std::istream* in = &std::cin;
   std::string dir = ".";
   if (argc == first + 1) {
-    file.open(argv[first]);
-    if (!file) {
-      std::cerr << "line 0: cannot read " << argv[first] << '\n';
+    // A folder, a pipe or a device is no script: refused before anything runs.
+    std::string text;
+    if (!ReadRegularFile(argv[first], kMaxScriptBytes, &text, nullptr)) {
+      std::cerr << "line 0: cannot read " << EscapeControlBytes(argv[first]) << '\n';
       return 2;
     }
+    file.str(std::move(text));
     in = &file;
     const std::string path = argv[first];
     const size_t slash = path.find_last_of('/');

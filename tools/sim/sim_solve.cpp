@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -177,9 +178,12 @@ void Wait(long long n) {
   }
 }
 
-// Tokens such as R5, D, .3: a direction letter or "." (stand still), then a count.
+// Tokens such as R5, D, .3: a direction letter or "." (stand still), then a
+// count. The whole line is read first, so that a bad or too long one plays nothing.
 void Go(const std::vector<std::string>& w) {
   if (w.size() < 2) throw SolveError{"missing moves"};
+  std::vector<std::pair<int, long long>> moves;
+  long long total = 0;  // a line's moves are counted like any count, so that no line runs for ever
   for (size_t i = 1; i < w.size(); ++i) {
     const std::string& t = w[i];
     int d = -1;
@@ -194,6 +198,11 @@ void Go(const std::vector<std::string>& w) {
       n = std::strtoll(t.c_str() + 1, &end, 10);
       if (*end != '\0' || n < 1) throw SolveError{"bad move '" + t + "'"};
     }
+    if (n > kMaxScriptCount || (total += n) > kMaxScriptCount)
+      throw SolveError{"more than " + std::to_string(kMaxScriptCount) + " moves on one line"};
+    moves.emplace_back(d, n);
+  }
+  for (const auto& [d, n] : moves) {
     for (long long k = 0; k < n; ++k) {
       if (gGame.levelWon) break;  // the world is frozen: nothing more to do
       if (d == 4)
@@ -387,7 +396,7 @@ int RunSolverCommand(const std::vector<std::string>& w, std::ostream& out, std::
       if (w.size() > 1 && w[1] == "until") {
         size_t n = 0;
         AllHold(w, 2, &n);
-        const long long most = w.size() > n ? Num(w, n, 1, 100000, "ticks") : 3000;
+        const long long most = w.size() > n ? Num(w, n, 1, kMaxScriptCount, "ticks") : 3000;
         if (w.size() > n + 1) throw SolveError{"unexpected '" + w[n + 1] + "'"};
         Hold(-1);
         long long i = 0;
@@ -398,7 +407,7 @@ int RunSolverCommand(const std::vector<std::string>& w, std::ostream& out, std::
           CheckAlive();
         }
       } else {
-        Wait(Num(w, 1, 0, 100000, "ticks"));
+        Wait(Num(w, 1, 0, kMaxScriptCount, "ticks"));
         CheckAlive();
       }
     } else if (cmd == "expect") {

@@ -7,12 +7,6 @@
 
 namespace {
 
-// What a recording holds: set-up, the start, input and frames. Nothing that
-// reads or writes files (map, screenshot) and no level of its own.
-constexpr const char* kRecordingCommands[] = {
-    "seed",   "speed",   "resolution", "reached",  "menu", "start", "carry", "key",  "release", "tap",
-    "repeat", "pointer", "click",      "activate", "pad",  "bind",  "frame", "tick", "step",    "show"};
-
 constexpr size_t kLargestRecording = size_t{64} << 20;
 
 std::string FirstWord(const std::string& line) {
@@ -60,8 +54,7 @@ int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& er
   for (lineNo = 1; std::getline(lines, line); ++lineNo) {
     const std::string cmd = FirstWord(line);
     if (cmd.empty()) continue;
-    bool allowed = false;
-    for (const char* c : kRecordingCommands) allowed = allowed || cmd == c;
+    const bool allowed = IsRecordingCommand(cmd);
     if (cmd == "levels") {
       err << "line " << lineNo
           << ": 'levels' reads a folder of levels; replay a recording of a pack with gravelorn-sim FILE\n";
@@ -73,7 +66,9 @@ int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& er
     }
   }
   std::istringstream script(text);
-  if (const int status = RunSimScript(script, out, err, ""); status != 0) return status;
+  ScriptRules rules;
+  rules.recordingOnly = true;  // checked above line by line; held to it while it runs too
+  if (const int status = RunSimScript(script, out, err, "", rules); status != 0) return status;
   char got[256];
   FormatGameLine(got, sizeof got);
   if (expected != got) {
