@@ -2,6 +2,7 @@
 
 #include "board/level_pack.h"
 #include "game/random.h"
+#include "game/saturating.h"
 #include "game/world.h"
 #include "sound/sound_bank.h"
 
@@ -149,7 +150,7 @@ void GameControl::ResumeOnKey() {
 void GameControl::TickLevelClock(int32_t frameMs) {
   if (clockFrozen) return;
   timeLeft = gBoard.timeLimit - elapsedMs / 100;  // lags one frame behind the charged time
-  elapsedMs += frameMs;
+  elapsedMs = SaturatingAdd(elapsedMs, frameMs);
   if (timeLeft < 109 && timeLeft % 10 == 0 && timeLeft >= 0 && timeLeft / 10 != lastCountdownSecond) {
     PlaySoundEvent(SoundCountdown, 0, 0);
     lastCountdownSecond = timeLeft / 10;

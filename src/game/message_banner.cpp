@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/saturating.h"
 #include "game/world.h"
 
 namespace {
@@ -39,8 +40,8 @@ void MessageBanner::ShowBanner(BannerId newId) {
 
 void MessageBanner::UpdateBanner(int32_t frameMs) {
   if (id == BannerNone) return;
-  waveMs += frameMs;
-  shownMs += frameMs;
+  waveMs = SaturatingAdd(waveMs, frameMs);
+  shownMs = SaturatingAdd(shownMs, frameMs);
   x = baseX;
   y = static_cast<int32_t>(std::cos(waveMs / 800.0) * amplitude + baseY);
 }
