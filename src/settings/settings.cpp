@@ -134,7 +134,7 @@ void SaveSettings() {
   // The old file is still whole, but this run's progress is lost: the player should know why.
   const char* why = platform::SettingsProblem();
   const std::string text = std::string("The settings could not be saved: ") + (why[0] ? why : "the store refused them");
-  platform::DebugLine(text.c_str());
+  platform::DebugLine(("gravelorn: " + text).c_str());
   platform::ShowMessageBox(text.c_str(), "Gravelorn");
 }
 

@@ -126,7 +126,7 @@ TEST(SaveSettings, AFailedSaveSaysWhyOnTheDebugChannelAndInAMessageBox) {
     EXPECT_EQ(headless::MessageBoxCount(), 1) << c.what;
     EXPECT_EQ(headless::LastMessageBox(), "Gravelorn: " + text) << c.what;
     ASSERT_EQ(headless::DebugLines().size(), 1u) << c.what;
-    EXPECT_EQ(headless::DebugLines()[0], text) << c.what;
+    EXPECT_EQ(headless::DebugLines()[0], "gravelorn: " + text) << c.what;
   }
   // A save that works says nothing.
   ResetSimWorld();

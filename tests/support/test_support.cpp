@@ -342,7 +342,7 @@ bool FinishesWithin(int seconds, std::function<void()> work) {
   return finished.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
 }
 
-SimResult RunProgram(const std::vector<std::string>& argv, int seconds) {
+SimResult RunProgram(const std::vector<std::string>& argv, int seconds, const Environment& env, int termAfterMs) {
   TempFolder dir;
   const std::string out = dir / "out", err = dir / "err";
   const pid_t pid = fork();
@@ -351,6 +351,7 @@ SimResult RunProgram(const std::vector<std::string>& argv, int seconds) {
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -360,6 +361,7 @@ SimResult RunProgram(const std::vector<std::string>& argv, int seconds) {
   int status = 0;
   pid_t done = 0;
   for (int waited = 0; pid > 0 && done == 0 && waited < seconds * 100; ++waited) {
+    if (termAfterMs > 0 && waited == termAfterMs / 10) kill(pid, SIGTERM);
     done = waitpid(pid, &status, WNOHANG);
     if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -8,6 +8,7 @@
 #include <map>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
@@ -178,6 +179,10 @@ std::vector<std::string> FolderNames(const std::string& path);
 bool FinishesWithin(int seconds, std::function<void()> work);
 
 // Runs a program of the build (argv[0] a path) with its standard input from
-// /dev/null; status is its exit status, or 128 plus the signal that ended it.
-// One that runs longer than `seconds` is killed and gets status -1.
-SimResult RunProgram(const std::vector<std::string>& argv, int seconds = 20);
+// /dev/null and these variables set in its environment; status is its exit
+// status, or 128 plus the signal that ended it. With termAfterMs it is asked
+// to close (SIGTERM) after that long, as a desktop does. One that runs longer
+// than `seconds` is killed and gets status -1.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+SimResult RunProgram(const std::vector<std::string>& argv, int seconds = 20, const Environment& env = {},
+                     int termAfterMs = 0);
