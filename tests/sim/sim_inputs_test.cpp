@@ -155,6 +155,15 @@ TEST(SimInputs, ARecordingOnlyPressesKeysRunsFramesAndPrints) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
+  // Without files, the rest of the language stays.
+  ScriptRules noFiles;
+  noFiles.filesAllowed = false;
+  for (const std::string& line : {"map 2 " + dir / "good.map", "screenshot " + dir / "shot.bmp"}) {
+    const SimResult r = RunWithin("menu\n" + line + "\n", noFiles);
+    EXPECT_EQ(r.status, 2) << line;
+    EXPECT_EQ(r.err, "line 2: '" + line.substr(0, line.find(' ')) + "' may not name a file here\n");
+  }
+  EXPECT_EQ(RunWithin(BoardScript(2, 5, {{4, 5, 0}}) + "start 2\nbegin\ngo R2\n", noFiles).err, "");
   EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"good.map"});
   // What a recording holds runs as in any script.
   const std::string recorded = "seed 7\nspeed 100\nresolution 1\nreached 3\nstart 2\nframe 20 26\ntap SPACE\n"

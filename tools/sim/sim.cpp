@@ -354,6 +354,8 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
       const std::string& cmd = w[0];
       if (rules.recordingOnly && !IsRecordingCommand(cmd))
         throw ScriptError{"'" + cmd + "' has no place in a recording"};
+      if (!rules.filesAllowed && (cmd == "map" || cmd == "screenshot"))
+        throw ScriptError{"'" + cmd + "' may not name a file here"};
       if (cmd == "seed") {
         SeedRandom(static_cast<uint32_t>(Number(w, 1, 0, 0xFFFFFFFFll, "seed")));
         NoMore(w, 2);

@@ -12,6 +12,7 @@
 // name a file to read or write, and it may be held to a number of frames.
 struct ScriptRules {
   bool recordingOnly = false;  // only the commands of a recording: no map, screenshot or solver commands
+  bool filesAllowed = true;    // map and screenshot may name files
   uint64_t maxFrames = 0;      // frames one run may take in all; 0: no limit
 };
 
