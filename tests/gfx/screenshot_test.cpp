@@ -54,7 +54,9 @@ TEST(Screenshot, NeedsAScreenAndAPlaceToWrite) {
   EXPECT_EQ(r.err, "line 1: nothing on the screen yet\n");
   r = RunSim("menu\nscreenshot /nonexistent-folder/x.bmp\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "line 2: cannot write /nonexistent-folder/x.bmp\n");
+  EXPECT_EQ(r.err,
+            "line 2: cannot write /nonexistent-folder/x.bmp: cannot create a file in /nonexistent-folder: No such file "
+            "or directory\n");
   r = RunSim("menu\nscreenshot\n");
   EXPECT_EQ(r.err, "line 2: missing file\n");
 }
