@@ -20,11 +20,11 @@ cxx="${CXX_FUZZ:-clang++}"
 work="${FUZZ_WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/${target}-fuzz.XXXXXX")}"
 mkdir -p "$work/corpus" "$work/objects"
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -I"$root/src" -I"$root/tools/level" -I"$root/tools/sim")
+       -fno-sanitize-recover=undefined -I"$root/src" -I"$root/tools/sim")
 
 case "$target" in
   settings) sources=("$root/src/settings/settings_file.cpp" "$root/src/platform/file_io.cpp") ;;
-  level) sources=("$root/tools/level/level_text.cpp" "$root/src/board/level_format.cpp") ;;
+  level) sources=("$root/src/board/level_text.cpp" "$root/src/board/level_format.cpp") ;;
   bmp) sources=("$root/src/gfx/bmp.cpp") ;;
   script)
     : "${EMBEDDED_CPP:?the script target needs EMBEDDED_CPP}"

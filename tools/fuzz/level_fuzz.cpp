@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/level_format.h"
-#include "level_text.h"
+#include "board/level_text.h"
 
 namespace {
 
