@@ -1,8 +1,6 @@
 #include "board/level_pack.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "board/level_format.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -35,34 +34,11 @@ bool IsFolder(const std::string& path) {
 
 // 1: read; 0: no such file; -1: there but not readable as a level source.
 int ReadSource(const std::string& path, std::string* text, std::string* why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return 0;
-    *why = std::strerror(errno);
-    return -1;
-  }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxSourceBytes)) {
-    ::close(fd);
-    *why = "not a level source (a regular file of at most 64 KiB)";
-    return -1;
-  }
-  text->clear();
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *why = std::strerror(errno);
-      ::close(fd);
-      return -1;
-    }
-    if (n == 0) break;
-    text->append(buf, static_cast<size_t>(n));
-    if (text->size() > kMaxSourceBytes) break;
-  }
-  ::close(fd);
-  return 1;
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return 0;
+  if (ReadRegularFile(path, kMaxSourceBytes, text, why)) return 1;
+  *why = "not a level source (" + *why + ")";
+  return -1;
 }
 
 }  // namespace

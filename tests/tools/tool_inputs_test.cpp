@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/level_format.h"
+#include "level_editor.h"
 #include "support/test_support.h"
 
 namespace {
@@ -97,6 +98,26 @@ TEST(ToolInputs, TextRefusesALevelFileWithCodesNoLevelHolds) {
   // Error lines quote the input with its control bytes made harmless.
   WriteTestFile(dir / "bad.txt", "level 1\ntime 1800\n\033]0;x\007" + std::string(20, '#') + "\n");
   RunAll({{{level, "check", dir / "bad.txt"}, 1, dir / "bad.txt" + ": line 3: unknown symbol '\\x1b' at cell (0, 0)\n"}});
+}
+
+TEST(ToolInputs, TheEditorOpensNoPipeAndSavesOverNothingButAFile) {
+  TempFolder dir;
+  const std::string pipe = dir / "level01.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+#ifdef GRAVELORN_EDIT_PROGRAM
+  const SimResult r = RunProgram({GRAVELORN_EDIT_PROGRAM, pipe}, 10);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "gravelorn-edit: " + pipe + ": not a level source (a named pipe, not a file)\n");
+#endif
+  LevelEditor e;
+  std::string error;
+  EXPECT_FALSE(e.Save(pipe, &error));
+  EXPECT_EQ(error, pipe + ": " + pipe + " is a named pipe, not a file");
+  struct stat st;
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(e.Save(dir / "level02.txt", &error)) << error;
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"level01.txt", "level02.txt"}));
 }
 
 }  // namespace

@@ -339,10 +339,9 @@ int main(int argc, char** argv) {
   if (argc == 2) {
     std::snprintf(ui.path, sizeof ui.path, "%s", argv[1]);
     std::string error;
-    // A file that is not there yet is a new level to be saved there.
-    FILE* probe = std::fopen(argv[1], "rb");
-    if (probe) {
-      std::fclose(probe);
+    // A file that is not there yet is a new level to be saved there. Whatever
+    // is there is left to Open, which reads no pipe or device.
+    if (::access(argv[1], F_OK) == 0) {
       if (!ui.doc.Open(argv[1], &error)) {
         std::fprintf(stderr, "gravelorn-edit: %s\n", error.c_str());
         return 2;

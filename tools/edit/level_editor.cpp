@@ -1,13 +1,10 @@
 #include "level_editor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <sstream>
+
+#include "platform/file_io.h"
 
 namespace {
 
@@ -25,34 +22,13 @@ std::string PreambleOf(const std::string& text) {
   return out;
 }
 
+constexpr size_t kMaxSourceBytes = 64 * 1024;
+
 bool ReadSmallRegularFile(const std::string& path, std::string* out, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024) {
-    ::close(fd);
-    *error = path + ": not a level source (a regular file of at most 64 KiB)";
-    return false;
-  }
-  out->clear();
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = path + ": " + std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out->append(buf, static_cast<size_t>(n));
-    if (out->size() > 64 * 1024) break;
-  }
-  ::close(fd);
-  return true;
+  std::string why;
+  if (ReadRegularFile(path, kMaxSourceBytes, out, &why)) return true;
+  *error = path + ": not a level source (" + why + ")";
+  return false;
 }
 
 }  // namespace
@@ -97,29 +73,13 @@ std::string LevelEditor::Text() const {
 
 bool LevelEditor::Save(const std::string& path, std::string* error) {
   const std::string text = Text();
-  // A temporary file of our own beside the target, never through a link.
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  temp = name.data();
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok) ok = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    *error = path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
+  // A temporary file of our own beside the target, never through a link, and
+  // never over a folder, a pipe or a device.
+  AtomicWriteOptions options;
+  options.sync = true;
+  std::string why;
+  if (!WriteFileAtomically(path, text, options, &why)) {
+    *error = path + ": " + why;
     return false;
   }
   saved_ = level_;
