@@ -19,7 +19,9 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 cxx="${CXX_FUZZ:-clang++}"
 work="${FUZZ_WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/${target}-fuzz.XXXXXX")}"
 mkdir -p "$work/corpus" "$work/objects"
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
+# The game's sources want its version, as the build gives it to them.
+version="$(sed -n 's/^project(gravelorn VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+flags=(-DGRAVELORN_VERSION="\"${version:-0}\"" -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=undefined -I"$root/src" -I"$root/tools/sim")
 
 case "$target" in
