@@ -17,7 +17,7 @@ void Run(const std::string& script, bool recording) {
   ScriptRules rules;
   rules.recordingOnly = recording;
   rules.filesAllowed = false;
-  rules.maxFrames = 100;
+  rules.maxFrames = 1000;
   std::istringstream in(script);
   std::ostringstream out, err;
   const int status = RunSimScript(in, out, err, ".", rules);
