@@ -26,8 +26,8 @@ struct FileWriteOps {
 const FileWriteOps& RealFileWriteOps();
 
 struct AtomicWriteOptions {
-  bool sync = false;  // flush the file and then its folder to the disk
-  mode_t newMode = 0644;  // a file replaced keeps its own permissions
+  bool sync = false;                  // flush the file and then its folder to the disk
+  mode_t newMode = 0644;              // a file replaced keeps its own permissions
   const FileWriteOps* ops = nullptr;  // the real calls when null
 };
 

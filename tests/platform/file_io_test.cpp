@@ -124,8 +124,12 @@ TEST(EscapeControlBytes, LeavesTextAndUtf8AndEscapesTheRest) {
       {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
       {"\x7f", "\\x7f"},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xa3", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xa3"},  // é € and a bomb
-      {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},  // the C1 control CSI, written in UTF-8
-      {"\x9b" "31m", "\\x9b31m"},           // and as a single byte
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},  // the C1 control CSI, written in UTF-8
+      {"\x9b"
+       "31m",
+       "\\x9b31m"},                         // and as a single byte
       {"\xc3", "\\xc3"},                    // cut short
       {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong '/'
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate

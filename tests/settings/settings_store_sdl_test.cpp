@@ -28,14 +28,15 @@ TEST(SettingsStore, TheGameNeitherWaitsOnAPipeNorLosesASaveWithoutAWord) {
       {"a named pipe for the settings", dir / "pipe",
        "gravelorn: cannot read the settings in " + dir / "pipe/gravelorn/settings.reg" +
            " (a named pipe, not a file); using the defaults\n",
-       "gravelorn: The settings could not be saved: " + dir / "pipe/gravelorn/settings.reg" + " is a named pipe, not a file\n"},
+       "gravelorn: The settings could not be saved: " + dir / "pipe/gravelorn/settings.reg" +
+           " is a named pipe, not a file\n"},
       {"a configuration folder that is a file", dir / "file", "",
        "gravelorn: The settings could not be saved: " + dir / "file" + " is not a folder\n"},
   };
   for (const auto& c : cases) {
-    const SimResult r = RunProgram({game, "n"}, 20,
-                                   {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", c.config}},
-                                   2500);
+    const SimResult r =
+        RunProgram({game, "n"}, 20,
+                   {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", c.config}}, 2500);
     EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
     if (!c.read.empty()) {
       EXPECT_NE(r.err.find(c.read), std::string::npos) << c.what << ":\n" << r.err;

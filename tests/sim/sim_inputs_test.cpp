@@ -85,8 +85,8 @@ TEST(SimInputs, ScreenshotReplacesALinkAndNeverWritesThroughIt) {
 
   r = RunWithin("menu\nscreenshot " + dir / "folder.bmp" + "\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "line 2: cannot write " + dir / "folder.bmp" + ": " + dir / "folder.bmp" +
-                       " is a folder, not a file\n");
+  EXPECT_EQ(r.err,
+            "line 2: cannot write " + dir / "folder.bmp" + ": " + dir / "folder.bmp" + " is a folder, not a file\n");
   r = RunWithin("menu\nscreenshot " + dir / "none/shot.bmp" + "\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.rfind("line 2: cannot write " + dir / "none/shot.bmp" + ": cannot create a file in ", 0), 0u)
@@ -123,8 +123,12 @@ TEST(SimInputs, ErrorLinesEscapeControlBytesAndOverlongLines) {
   } cases[] = {
       {"show \033]0;title\007\n", "line 1: cannot show '\\x1b]0;title\\x07'\n"},
       {"\033[2J\n", "line 1: unknown command '\\x1b[2J'\n"},
-      {"key \xc2\x9b" "31m\n", "line 1: unknown key '\\xc2\\x9b31m'\n"},
-      {"speed 1\x08" "00\n", "line 1: bad speed '1\\x0800'\n"},
+      {"key \xc2\x9b"
+       "31m\n",
+       "line 1: unknown key '\\xc2\\x9b31m'\n"},
+      {"speed 1\x08"
+       "00\n",
+       "line 1: bad speed '1\\x0800'\n"},
       {"show game\n" + std::string(5000, 'x') + "\n", "line 2: longer than 4096 characters\n"},
       {"board 3\n" + std::string(5000, '3') + "\n", "line 2: longer than 4096 characters\n"},
       {std::string(1 << 20, '\0'), "line 1: longer than 4096 characters\n"},  // what /dev/zero gives

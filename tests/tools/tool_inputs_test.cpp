@@ -44,9 +44,11 @@ TEST(ToolInputs, AnInputThatIsNotAFileIsOneLineAndStatusTwo) {
       {{level, "check", "/dev/zero"}, 2, "/dev/zero: cannot read: a device, not a file\n"},
       {{level, "text", d, "1"}, 2, d + ": cannot read: a folder, not a file\n"},
       {{level, "text", pipe, "1"}, 2, pipe + ": cannot read: a named pipe, not a file\n"},
-      {{embed, dir / "out.cpp", "MAP", "IDR_MAP1", d}, 2,
+      {{embed, dir / "out.cpp", "MAP", "IDR_MAP1", d},
+       2,
        "gravelorn-embed: cannot read " + d + ": a folder, not a file\n"},
-      {{embed, dir / "out.cpp", "MAP", "IDR_MAP1", "/dev/zero"}, 2,
+      {{embed, dir / "out.cpp", "MAP", "IDR_MAP1", "/dev/zero"},
+       2,
        "gravelorn-embed: cannot read /dev/zero: a device, not a file\n"},
   });
   EXPECT_EQ(FolderNames(d), std::vector<std::string>{"pipe"});
@@ -57,11 +59,12 @@ TEST(ToolInputs, AWriteThatFailsIsNoSuccessAndLeavesNoFile) {
   ASSERT_EQ(::mkdir((dir / "folder.map").c_str(), 0700), 0);
   const std::string level = GRAVELORN_LEVEL_PROGRAM, embed = GRAVELORN_EMBED_PROGRAM;
   RunAll({
-      {{level, "build", kLevelSource, "/dev/full"}, 1,
-       "/dev/full: cannot write: /dev/full is a device, not a file\n"},
-      {{level, "build", kLevelSource, dir / "folder.map"}, 1,
+      {{level, "build", kLevelSource, "/dev/full"}, 1, "/dev/full: cannot write: /dev/full is a device, not a file\n"},
+      {{level, "build", kLevelSource, dir / "folder.map"},
+       1,
        dir / "folder.map" + ": cannot write: " + dir / "folder.map" + " is a folder, not a file\n"},
-      {{embed, "/dev/full", "MAP", "IDR_MAP1", kLevelSource}, 1,
+      {{embed, "/dev/full", "MAP", "IDR_MAP1", kLevelSource},
+       1,
        "gravelorn-embed: cannot write /dev/full: /dev/full is a device, not a file\n"},
   });
   struct stat st;
@@ -89,15 +92,18 @@ TEST(ToolInputs, TextRefusesALevelFileWithCodesNoLevelHolds) {
   WriteTestFile(dir / "200.map", image);
   WriteTestFile(dir / "short.map", image.substr(0, 2));
   RunAll({
-      {{level, "text", dir / "200.map", "1"}, 1,
+      {{level, "text", dir / "200.map", "1"},
+       1,
        dir / "200.map" + ": not a level file: cell (9, 7) holds code 200, outside 0..18\n"},
-      {{level, "text", dir / "short.map", "1"}, 1,
+      {{level, "text", dir / "short.map", "1"},
+       1,
        dir / "short.map" + ": not a level file: 2 bytes, not the 716 of a level file\n"},
       {{level, "text", dir / "good.map", "1"}, 0, ""},
   });
   // Error lines quote the input with its control bytes made harmless.
   WriteTestFile(dir / "bad.txt", "level 1\ntime 1800\n\033]0;x\007" + std::string(20, '#') + "\n");
-  RunAll({{{level, "check", dir / "bad.txt"}, 1, dir / "bad.txt" + ": line 3: unknown symbol '\\x1b' at cell (0, 0)\n"}});
+  RunAll(
+      {{{level, "check", dir / "bad.txt"}, 1, dir / "bad.txt" + ": line 3: unknown symbol '\\x1b' at cell (0, 0)\n"}});
 }
 
 TEST(ToolInputs, TheEditorOpensNoPipeAndSavesOverNothingButAFile) {

@@ -26,8 +26,8 @@ bool ReadExisting(const std::string& file, std::string* text) {
   std::string why;
   if (ReadSettingsFile(file, text, &why)) return true;
   if (::access(file.c_str(), F_OK) == 0)
-    platform::DebugLine(("gravelorn: cannot read the settings in " + file + " (" + why + "); using the defaults")
-                            .c_str());
+    platform::DebugLine(
+        ("gravelorn: cannot read the settings in " + file + " (" + why + "); using the defaults").c_str());
   return false;
 }
 }  // namespace
