@@ -30,10 +30,10 @@ case "$target" in
   bmp) sources=("$root/src/gfx/bmp.cpp") ;;
   script)
     : "${EMBEDDED_CPP:?the script target needs EMBEDDED_CPP}"
-    mapfile -t sources < <(find "$root"/src/{app,board,hazards,actors,game,gfx,ui,sound,settings,resources} \
-                                "$root/src/platform/headless" -name '*.cpp' | sort)
-    sources+=("$root/src/platform/file_io.cpp" "$root/tools/sim/sim.cpp" "$root/tools/sim/sim_solve.cpp"
-              "$EMBEDDED_CPP") ;;
+    # The whole game but its SDL layer, and the harness but its main.
+    mapfile -t sources < <(find "$root/src" -name '*.cpp' -not -path '*/platform/sdl/*'
+                           find "$root/tools/sim" -name '*.cpp' -not -name sim_main.cpp)
+    sources+=("$EMBEDDED_CPP") ;;
   *) echo "fuzz.sh: no target '$target'" >&2; exit 2 ;;
 esac
 sources+=("$root/tools/fuzz/${target}_fuzz.cpp")
