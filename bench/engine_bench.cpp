@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "platform/headless/headless.h"
+#include "platform/messages.h"
 #include "sim.h"
 
 namespace {

@@ -85,9 +85,12 @@ int main(int argc, char** argv) {
       ++i;
       break;
     }
-    if (a == "--hold-ms" && i + 1 < argc) holdMs = std::atoi(argv[++i]);
-    else if (a == "--measure-from-ms" && i + 1 < argc) measureFromMs = std::atoi(argv[++i]);
-    else if (a == "--count-file" && i + 1 < argc) countFile = argv[++i];
+    if (a == "--hold-ms" && i + 1 < argc)
+      holdMs = std::atoi(argv[++i]);
+    else if (a == "--measure-from-ms" && i + 1 < argc)
+      measureFromMs = std::atoi(argv[++i]);
+    else if (a == "--count-file" && i + 1 < argc)
+      countFile = argv[++i];
     else {
       std::fprintf(stderr, "first_picture: unknown argument %s\n", a.c_str());
       return 2;
@@ -122,13 +125,15 @@ int main(int argc, char** argv) {
     if (!XShmGetImage(dpy, root, img, 0, bandTop, AllPlanes)) return false;
     size_t lit = 0;
     for (int y = 0; y < h; ++y) {
-      const uint32_t* p = reinterpret_cast<const uint32_t*>(img->data + static_cast<ptrdiff_t>(y) * img->bytes_per_line);
+      const uint32_t* p =
+          reinterpret_cast<const uint32_t*>(img->data + static_cast<ptrdiff_t>(y) * img->bytes_per_line);
       for (int x = 0; x < w; ++x) lit += (p[x] & 0xFFFFFF) != 0;
     }
     return lit * 5 > static_cast<size_t>(w) * h;
   };
   if (anyPicture()) {
-    std::fprintf(stderr, "first_picture: the middle of the screen is not black before the start (run the server with -br)\n");
+    std::fprintf(stderr,
+                 "first_picture: the middle of the screen is not black before the start (run the server with -br)\n");
     return 2;
   }
 
@@ -166,7 +171,8 @@ int main(int argc, char** argv) {
     const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     const double cpuMs = static_cast<double>(cpu1 - cpu0) * tick;
     const double pictures = static_cast<double>(pictures1 - pictures0);
-    std::printf(" span_ms=%.0f cpu_ms=%.1f cpu_pct=%.2f pictures=%.0f", spanMs, cpuMs, 100.0 * cpuMs / spanMs, pictures);
+    std::printf(" span_ms=%.0f cpu_ms=%.1f cpu_pct=%.2f pictures=%.0f", spanMs, cpuMs, 100.0 * cpuMs / spanMs,
+                pictures);
     if (pictures > 0) std::printf(" cpu_us_per_picture=%.1f", 1000.0 * cpuMs / pictures);
     if (server0 >= 0)
       std::printf(" server_cpu_pct=%.2f", 100.0 * static_cast<double>(server1 - server0) * tick / spanMs);

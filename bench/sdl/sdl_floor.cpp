@@ -39,7 +39,8 @@ bool CloseRequested() {
 void Prepare(std::vector<uint32_t>& page, int w, int h) {
   page.resize(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) page[static_cast<size_t>(y) * w + x] = 0x404040u + static_cast<uint32_t>((x ^ y) & 0x3F);
+    for (int x = 0; x < w; ++x)
+      page[static_cast<size_t>(y) * w + x] = 0x404040u + static_cast<uint32_t>((x ^ y) & 0x3F);
 }
 
 }  // namespace
@@ -48,11 +49,16 @@ int main(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "present") o.present = true;
-    else if (a == "start") o.present = false;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--renderer") o.renderer = true;
-    else if (a == "--seconds" && i + 1 < argc) o.seconds = std::atoi(argv[++i]);
+    if (a == "present")
+      o.present = true;
+    else if (a == "start")
+      o.present = false;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--renderer")
+      o.renderer = true;
+    else if (a == "--seconds" && i + 1 < argc)
+      o.seconds = std::atoi(argv[++i]);
     else {
       std::fprintf(stderr, "sdl_floor: unknown argument %s\n", a.c_str());
       return 2;
@@ -66,8 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Uint32 flags = o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  SDL_Window* window =
-      SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, flags);
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, flags);
   if (!window) {
     std::fprintf(stderr, "sdl_floor: %s\n", SDL_GetError());
     return 1;
@@ -129,8 +134,10 @@ int main(int argc, char** argv) {
       show();
       next += period;
       const uint64_t now = SDL_GetPerformanceCounter();
-      if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / hz));
-      else next = now;
+      if (now < next)
+        SDL_Delay(static_cast<Uint32>((next - now) * 1000 / hz));
+      else
+        next = now;
     }
   }
   if (texture) SDL_DestroyTexture(texture);

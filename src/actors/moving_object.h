@@ -33,10 +33,22 @@ class MovingObject {
   void FinishStep() {
     if (!moving) return;
     switch (direction) {
-      case DirLeft: cellX -= 1; offsetX = 0; break;
-      case DirUp: cellY -= 1; offsetY = 0; break;
-      case DirRight: cellX += 1; offsetX = 0; break;
-      case DirDown: cellY += 1; offsetY = 0; break;
+      case DirLeft:
+        cellX -= 1;
+        offsetX = 0;
+        break;
+      case DirUp:
+        cellY -= 1;
+        offsetY = 0;
+        break;
+      case DirRight:
+        cellX += 1;
+        offsetX = 0;
+        break;
+      case DirDown:
+        cellY += 1;
+        offsetY = 0;
+        break;
       default: break;
     }
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/random.h"
 #include "game/world.h"
 #include "sound/sound_bank.h"
-#include "game/random.h"
 
 namespace {
 // The order in which mushrooms are picked to spread: the smallest stamp

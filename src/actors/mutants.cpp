@@ -110,8 +110,7 @@ void YellowMutantPool::Think() {
           gBoard.SetCell(ownX, ownY, CellEarth);
           break;
         case CellStoneAny:
-        case CellUnused:
-          break;
+        case CellUnused: break;
         default:  // mutants, walls, earth, explosion, stones
           m.direction = TurnRight(m.direction);
           break;

@@ -108,9 +108,7 @@ void Tank::TankUpdate() {
       case CellHardWall:
       case CellBrickWall:
       case CellMushroom:
-      case CellExplosion:
-        moving = false;
-        break;
+      case CellExplosion: moving = false; break;
       case CellEarth:
       case CellEmpty:
         if (gBombs.BombHeadingInto(ax, ay) || gStones.StoneHeadingInto(ax, ay)) moving = false;
@@ -145,8 +143,7 @@ void Tank::TankUpdate() {
         gGame.lives += 1;
         PlaySoundEvent(SoundPickUp, cellX, cellY);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

@@ -4,8 +4,8 @@
 
 #include "app/globals.h"
 #include "board/level_pack.h"
-#include "platform/messages.h"
 #include "game/random.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "replay/recorder.h"
 

@@ -31,7 +31,7 @@ void ResetWorld() {
   ReleaseDisplaySurfaces();  // before the display forgets them
   ResetWorldObjects();
 #define GRAVELORN_RESET_OBJECT(Type, name, init) \
-  Destroy(name);                                \
+  Destroy(name);                                 \
   new (&name) Type init;
   GRAVELORN_APP_OBJECTS(GRAVELORN_RESET_OBJECT)
 #undef GRAVELORN_RESET_OBJECT

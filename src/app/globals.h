@@ -20,18 +20,18 @@
 #include "ui/status_panel.h"
 
 // X(type, name, initial value), in the order of construction.
-#define GRAVELORN_APP_OBJECTS(X)           \
-  X(StatusPanel, gStatusPanel, {})         \
-  X(MainMenu, gMenu, {})                   \
-  X(PointerTracker, gPointer, {})          \
-  X(Settings, gSettings, {})               \
-  X(SoundBank, gSound, {})                 \
-  X(FpsCounter, gFps, {})                  \
-  X(Display, gDisplay, {})                 \
-  X(int32_t, gColourDepth, {16})           \
-  X(bool, gWindowed, {false})              \
-  X(TileSourceTable, gTileSource, {})      \
-  X(int32_t, gCurrentSkin, {1})                \
+#define GRAVELORN_APP_OBJECTS(X)                       \
+  X(StatusPanel, gStatusPanel, {})                     \
+  X(MainMenu, gMenu, {})                               \
+  X(PointerTracker, gPointer, {})                      \
+  X(Settings, gSettings, {})                           \
+  X(SoundBank, gSound, {})                             \
+  X(FpsCounter, gFps, {})                              \
+  X(Display, gDisplay, {})                             \
+  X(int32_t, gColourDepth, {16})                       \
+  X(bool, gWindowed, {false})                          \
+  X(TileSourceTable, gTileSource, {})                  \
+  X(int32_t, gCurrentSkin, {1})                        \
   X(KeyBindings, gKeyBindings, {DefaultKeyBindings()}) \
   X(ScreenNote, gNote, {})
 

@@ -1,7 +1,7 @@
 #include "app/key_bindings.h"
 
-#include "platform/key_map.h"
 #include "app/key_names.h"
+#include "platform/key_map.h"
 #include "platform/messages.h"
 
 namespace {

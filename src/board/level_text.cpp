@@ -4,9 +4,9 @@
 
 namespace {
 constexpr char kSymbols[14] = {'T', 'y', 'p', '#', '%', '.', '_', 'o', '*', 'B', 'F', 'm', 'X', '+'};
-const char* const kNames[14] = {"tank",  "yellow mutant", "purple mutant", "hard wall",   "brick wall",
-                                "earth", "empty",         "stone",         "bomb",        "box of bombs",
-                                "fuel barrel", "mushroom", "explosion",    "extra tank"};
+const char* const kNames[14] = {"tank",        "yellow mutant", "purple mutant", "hard wall", "brick wall",
+                                "earth",       "empty",         "stone",         "bomb",      "box of bombs",
+                                "fuel barrel", "mushroom",      "explosion",     "extra tank"};
 
 // Time value, tank start, then the counts of codes 1, 2, 7, 8, 9, 10, 11, 12, 13.
 constexpr int32_t kTable[30][12] = {
@@ -95,8 +95,8 @@ bool ParseLevelText(const std::string& text, LevelText* out, std::string* error)
     for (int32_t x = 0; x < 26; ++x) {
       const int32_t code = CellCodeOf(line[x]);
       if (code < 0) {
-        *error = "line " + std::to_string(lineNo) + ": unknown symbol '" + line[x] + "' at cell (" +
-                 std::to_string(x) + ", " + std::to_string(row) + ")";
+        *error = "line " + std::to_string(lineNo) + ": unknown symbol '" + line[x] + "' at cell (" + std::to_string(x) +
+                 ", " + std::to_string(row) + ")";
         return false;
       }
       out->rows[row][x] = static_cast<CellCode>(code);
@@ -151,12 +151,12 @@ std::vector<LevelProblem> FindLevelProblems(const LevelText& level, bool against
     return problems;
   }
   if (level.timeValue != facts->timeValue)
-    problems.push_back({"time value is " + std::to_string(level.timeValue) + ", the table says " +
-                        std::to_string(facts->timeValue)});
+    problems.push_back(
+        {"time value is " + std::to_string(level.timeValue) + ", the table says " + std::to_string(facts->timeValue)});
   if (counts[0] == 1 && (tankX != facts->tankX || tankY != facts->tankY))
     problems.push_back({"tank starts at (" + std::to_string(tankX) + ", " + std::to_string(tankY) +
-                            "), the table says (" + std::to_string(facts->tankX) + ", " +
-                            std::to_string(facts->tankY) + ")",
+                            "), the table says (" + std::to_string(facts->tankX) + ", " + std::to_string(facts->tankY) +
+                            ")",
                         tankX, tankY});
   for (int32_t c = 1; c < 14; ++c) {
     if (facts->counts[c] < 0) continue;

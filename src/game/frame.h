@@ -9,7 +9,7 @@ struct FrameClock {
   int32_t frameMs = 0;  // milliseconds charged to the world frame that ran last
   int32_t stepPixels = 0;
   int32_t stepProgress = 0;  // StepProgress
-  bool stepDone = true;  // so the very first frame that runs the world decides
+  bool stepDone = true;      // so the very first frame that runs the world decides
   // Counted for the harness and the tests: decision ticks run and steps completed.
   uint64_t decisionTicks = 0;
   uint64_t stepsCompleted = 0;

@@ -58,8 +58,8 @@ void GameControl::StartLevel(int32_t n) {
   if (n >= 1 && n <= 3) gTank.bombs += 2;
   // A pack's level brings its own time, in the units of the game's table; the
   // game's own levels take theirs from the table.
-  gBoard.timeLimit = PackLevelCount() > 0 ? TimeLimitForBase(gBoard.timeLimit, speedPercent)
-                                          : TimeLimitFor(n, speedPercent);
+  gBoard.timeLimit =
+      PackLevelCount() > 0 ? TimeLimitForBase(gBoard.timeLimit, speedPercent) : TimeLimitFor(n, speedPercent);
   timeLeft = gBoard.timeLimit;
   gStones.ClearAll();
   gBombs.ClearAll();

@@ -18,7 +18,7 @@ void Destroy(T& object) {
 
 void ResetWorldObjects() {
 #define GRAVELORN_RESET_OBJECT(Type, name, init) \
-  Destroy(name);                                \
+  Destroy(name);                                 \
   new (&name) Type init;
   GRAVELORN_WORLD_OBJECTS(GRAVELORN_RESET_OBJECT)
 #undef GRAVELORN_RESET_OBJECT

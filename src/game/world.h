@@ -21,21 +21,21 @@
 #include "hazards/falling_stones.h"
 
 // X(type, name, initial value), in the order of construction.
-#define GRAVELORN_WORLD_OBJECTS(X)             \
-  X(Board, gBoard, {})                         \
-  X(Tank, gTank, {})                           \
-  X(YellowMutantPool, gYellowMutants, {})      \
-  X(PurpleMutantPool, gPurpleMutants, {})      \
-  X(FallingStonePool, gStones, {})             \
-  X(FallingBombPool, gBombs, {})               \
-  X(ExplosionPool, gExplosions, {})            \
-  X(MushroomColony, gMushrooms, {})            \
-  X(GameControl, gGame, {})                    \
-  X(MessageBanner, gBanner, {})                \
-  X(ControlFlags, gControls, {})               \
-  X(FrameClock, gFrame, {})                    \
-  X(AppState, gApp, {})                        \
-  X(DrawArea, gDrawArea, {})                   \
+#define GRAVELORN_WORLD_OBJECTS(X)        \
+  X(Board, gBoard, {})                    \
+  X(Tank, gTank, {})                      \
+  X(YellowMutantPool, gYellowMutants, {}) \
+  X(PurpleMutantPool, gPurpleMutants, {}) \
+  X(FallingStonePool, gStones, {})        \
+  X(FallingBombPool, gBombs, {})          \
+  X(ExplosionPool, gExplosions, {})       \
+  X(MushroomColony, gMushrooms, {})       \
+  X(GameControl, gGame, {})               \
+  X(MessageBanner, gBanner, {})           \
+  X(ControlFlags, gControls, {})          \
+  X(FrameClock, gFrame, {})               \
+  X(AppState, gApp, {})                   \
+  X(DrawArea, gDrawArea, {})              \
   X(float, gSpeedFactor, {0.0f})
 
 #define GRAVELORN_DECLARE_OBJECT(Type, name, init) extern Type name;
@@ -58,7 +58,7 @@ struct WorldSnapshot {
 // register: the world decides, drawing and the menu act on it.
 struct WorldHooks {
   void (*skinChosen)(int32_t skin) = nullptr;  // a level was loaded: repaint the sheet with its skin
-  void (*gameStarted)() = nullptr;              // a new game: the panel's column on both pages
-  void (*gameOver)() = nullptr;                 // the last tank is lost and a key was pressed
+  void (*gameStarted)() = nullptr;             // a new game: the panel's column on both pages
+  void (*gameOver)() = nullptr;                // the last tank is lost and a key was pressed
 };
 extern WorldHooks gHooks;

@@ -37,12 +37,8 @@ void ExplosionPool::Update() {
 
 void ExplosionPool::AdvanceOne(Explosion& e) {
   switch (e.phase) {
-    case PhaseLit:
-      e.phase = PhaseBlast;
-      break;
-    case PhaseShort:
-      e.phase = PhaseBurning;
-      break;
+    case PhaseLit: e.phase = PhaseBlast; break;
+    case PhaseShort: e.phase = PhaseBurning; break;
     case PhaseBlast: {
       e.phase = PhaseBurning;
       const int32_t x = e.cellX, y = e.cellY;  // e may be reused by the blasts below
@@ -50,9 +46,7 @@ void ExplosionPool::AdvanceOne(Explosion& e) {
       PlaySoundEvent(SoundBlast, x, y);
       break;
     }
-    case PhaseBurning:
-      e.phase = PhaseBurningDown;
-      break;
+    case PhaseBurning: e.phase = PhaseBurningDown; break;
     case PhaseBurningDown:
       e.phase = PhaseDying;
       gBoard.SetCell(e.cellX, e.cellY, CellEmpty);
@@ -65,9 +59,7 @@ void ExplosionPool::AdvanceOne(Explosion& e) {
 
 void ExplosionPool::ExplodeNeighbour(int32_t x, int32_t y) {
   switch (gBoard.GetCell(x, y)) {
-    case CellTank:
-      gTank.DestroyTank(LossDestroyed);
-      break;
+    case CellTank: gTank.DestroyTank(LossDestroyed); break;
     case CellYellowMutant:
       gYellowMutants.KillAt(x, y);
       StartExplosion(x, y, PhaseShort);
@@ -82,15 +74,11 @@ void ExplosionPool::ExplodeNeighbour(int32_t x, int32_t y) {
     case CellStone0:
     case CellStone1:
     case CellStone2:
-    case CellStone3:
-      StartExplosion(x, y, PhaseShort);
-      break;
+    case CellStone3: StartExplosion(x, y, PhaseShort); break;
     case CellBomb:
     case CellBombBox:
     case CellFuelBarrel:
-    case CellExtraTank:
-      StartExplosion(x, y, PhaseLit);
-      break;
+    case CellExtraTank: StartExplosion(x, y, PhaseLit); break;
     case CellMushroom:
       gMushrooms.RemoveMushroomAt(x, y);
       StartExplosion(x, y, PhaseShort);

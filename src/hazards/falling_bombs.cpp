@@ -1,6 +1,6 @@
 #include "hazards/falling_bombs.h"
-#include "actors/pool.h"
 
+#include "actors/pool.h"
 #include "game/world.h"
 #include "sound/sound_bank.h"
 

@@ -1,6 +1,6 @@
 #include "hazards/falling_stones.h"
-#include "actors/pool.h"
 
+#include "actors/pool.h"
 #include "game/world.h"
 #include "sound/sound_bank.h"
 
@@ -83,13 +83,9 @@ void FallingStonePool::LandStones() {
       case CellStone0:
       case CellStone1:
       case CellStone2:
-      case CellStone3:
-        PlaySoundEvent(SoundStoneOnHard, nx, ny);
-        break;
+      case CellStone3: PlaySoundEvent(SoundStoneOnHard, nx, ny); break;
       case CellEarth:
-      case CellMushroom:
-        PlaySoundEvent(SoundStoneOnSoft, nx, ny);
-        break;
+      case CellMushroom: PlaySoundEvent(SoundStoneOnSoft, nx, ny); break;
       case CellBomb:
       case CellBombBox:
       case CellFuelBarrel:

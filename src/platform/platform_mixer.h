@@ -18,7 +18,7 @@ struct SoundFormat {
 // Status bits of a buffer.
 enum : uint32_t { BufferPlaying = 1u, BufferLost = 2u, BufferLooping = 4u };
 
-Mixer* CreateMixer();                // the default device; null when there is none
+Mixer* CreateMixer();                    // the default device; null when there is none
 bool SetMixerCooperation(Mixer* mixer);  // shares the device with the main window
 void ReleaseMixer(Mixer* mixer);
 
@@ -37,7 +37,7 @@ void UnlockBuffer(SoundBuffer* buffer, uint8_t* region1, uint32_t size1, uint8_t
 bool GetBufferStatus(SoundBuffer* buffer, uint32_t* status);
 bool PlayBuffer(SoundBuffer* buffer, bool looping);
 void StopBuffer(SoundBuffer* buffer);
-void RewindBuffer(SoundBuffer* buffer);   // back to position 0
+void RewindBuffer(SoundBuffer* buffer);                     // back to position 0
 void SetBufferPan(SoundBuffer* buffer, int32_t pan);        // hundredths of a dB, negative = left
 void SetBufferVolume(SoundBuffer* buffer, int32_t volume);  // hundredths of a dB, 0 = full, -10000 = silence
 bool RestoreBuffer(SoundBuffer* buffer);

@@ -124,8 +124,8 @@ void SaveSettings() {
     // The keys as they are in force: a value that was refused is not written back.
     for (int a = 1; a < kKeyActionCount; ++a) {
       const KeyAction action = static_cast<KeyAction>(a);
-      saved = platform::SetSettingsText(key, KeySettingName(action), FormatKeyList(gKeyBindings, action).c_str()) &&
-              saved;
+      saved =
+          platform::SetSettingsText(key, KeySettingName(action), FormatKeyList(gKeyBindings, action).c_str()) && saved;
     }
     saved = platform::FlushSettingsKey(key) && saved;
     platform::CloseSettingsKey(key);

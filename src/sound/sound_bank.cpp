@@ -13,7 +13,7 @@ struct ClipEntry {
 };
 // Stones landing and explosions may sound many times at once.
 constexpr ClipEntry kClipTable[SoundBank::kClips] = {
-    {"#133", 1}, {"#134", 1}, {"#135", 1}, {"#136", 1},  {"#137", 1},  {"#138", 1}, {"#139", 1}, {"#140", 1},
+    {"#133", 1}, {"#134", 1}, {"#135", 1}, {"#136", 1},  {"#137", 1},  {"#138", 1}, {"#139", 1},  {"#140", 1},
     {"#141", 1}, {"#142", 1}, {"#143", 1}, {"#144", 10}, {"#145", 10}, {"#146", 1}, {"#147", 30},
 };
 
@@ -69,22 +69,26 @@ void PlaySoundEvent(SoundEvent event, int32_t x, int32_t y) {
     s.volume = static_cast<int32_t>(-0.2 * std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
   }
   switch (event) {
-    case SoundMenuClick: case SoundHelpPage: case SoundDialogButton: case SoundCountdown: case SoundPickUp:
-    case SoundPause:
-      PlayClip(s.clips[event], false);
-      break;
-    case SoundEngineIdle: case SoundEngineDrive: case SoundEnginePush: case SoundEngineDig:
+    case SoundMenuClick:
+    case SoundHelpPage:
+    case SoundDialogButton:
+    case SoundCountdown:
+    case SoundPickUp:
+    case SoundPause: PlayClip(s.clips[event], false); break;
+    case SoundEngineIdle:
+    case SoundEngineDrive:
+    case SoundEnginePush:
+    case SoundEngineDig:
       // A loop already running is not restarted: its one buffer is busy.
       PlayClip(s.clips[event], true);
       StopEngineLoopsBut(event);
       break;
-    case SoundStoneOnTank: case SoundStoneOnSoft: case SoundStoneOnHard: case SoundBombDown: case SoundBlast:
-      PlayPositioned(event);
-      break;
-    case SoundStopLoops:
-      StopEngineLoopsBut(-1);
-      break;
-    default:
-      break;
+    case SoundStoneOnTank:
+    case SoundStoneOnSoft:
+    case SoundStoneOnHard:
+    case SoundBombDown:
+    case SoundBlast: PlayPositioned(event); break;
+    case SoundStopLoops: StopEngineLoopsBut(-1); break;
+    default: break;
   }
 }

@@ -14,10 +14,10 @@ class SoundBank {
 
   virtual ~SoundBank() = default;
 
-  bool enabled = false;  // sound allowed in this run
-  bool soundOn = false;  // switched on (the S key)
-  int32_t volume = 0;    // hundredths of a decibel, 0 = full
-  int32_t pan = 0;       // hundredths of a decibel, negative = left
+  bool enabled = false;        // sound allowed in this run
+  bool soundOn = false;        // switched on (the S key)
+  int32_t volume = 0;          // hundredths of a decibel, 0 = full
+  int32_t pan = 0;             // hundredths of a decibel, negative = left
   int32_t masterVolume = 100;  // percent, in steps of 10 from the keys; over every clip
   // ListenerPoint: board pixels at the centre of the view, told by the board's drawing.
   int32_t listenerX = 0;

@@ -114,9 +114,12 @@ MenuFocus MainMenu::FocusOf(MenuItem item) {
   switch (item) {
     case MenuHelp: return MenuFocus::Help;
     case MenuExit: return MenuFocus::Exit;
-    case MenuLevelDown: case MenuLevelUp: return MenuFocus::StartLevel;
-    case MenuSpeedDown: case MenuSpeedUp: return MenuFocus::GameSpeed;
-    case MenuResolutionDown: case MenuResolutionUp: return MenuFocus::Resolution;
+    case MenuLevelDown:
+    case MenuLevelUp: return MenuFocus::StartLevel;
+    case MenuSpeedDown:
+    case MenuSpeedUp: return MenuFocus::GameSpeed;
+    case MenuResolutionDown:
+    case MenuResolutionUp: return MenuFocus::Resolution;
     default: return MenuFocus::Start;
   }
 }

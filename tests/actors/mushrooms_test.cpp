@@ -7,7 +7,6 @@
 
 #include "support/test_support.h"
 
-
 namespace {
 
 constexpr int kLevel = 4;
@@ -45,8 +44,8 @@ TEST(MushroomColony, GrowsAtEverShorterIntervalsAndTheYoungestSpreadsFirst) {
   int tick = 1;  // the start frame was the first decision tick
   for (const Growth& g : growths) {
     script += "tick " + std::to_string(g.tick - 1 - tick) + "\nshow pools\nshow cell " + std::to_string(g.x) + " " +
-              std::to_string(g.y) + "\ntick\nshow pools\nshow cell " + std::to_string(g.x) + " " +
-              std::to_string(g.y) + "\n";
+              std::to_string(g.y) + "\ntick\nshow pools\nshow cell " + std::to_string(g.x) + " " + std::to_string(g.y) +
+              "\n";
     tick = g.tick;
   }
   const std::string out = Play(script);
@@ -111,8 +110,9 @@ std::vector<Cell> MushroomBed(int n) {
 }  // namespace
 
 TEST(MushroomColony, GrowingPast100BurstsEveryMushroomAtOnce) {
-  const std::string out = Play(Begin(kLevel, 5, MushroomBed(100)) + "tick 29\nshow pools\ntick\nshow pools\nshow sounds\n" +
-                               kMark + "tick\nshow sounds\nshow pools\n");
+  const std::string out =
+      Play(Begin(kLevel, 5, MushroomBed(100)) + "tick 29\nshow pools\ntick\nshow pools\nshow sounds\n" + kMark +
+           "tick\nshow sounds\nshow pools\n");
   const std::vector<std::string> shows = PoolShows(out);
   ASSERT_EQ(shows.size(), 3u);
   EXPECT_EQ(Only(shows[0], "mushrooms "), ColonyLine(100, 30, 30, 30));

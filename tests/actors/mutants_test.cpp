@@ -7,7 +7,6 @@
 
 #include "support/test_support.h"
 
-
 namespace {
 
 constexpr int kLevel = 4;
@@ -28,17 +27,17 @@ const char* SpeciesName(int code) { return code == 1 ? "yellow" : "purple"; }
 TEST(PurpleMutant, AnythingButEmptyAheadMakesItTurnLeft) {
   struct Case {
     const char* name;
-    int code;      // at (9, 10), ahead of the purple mutant at (10, 10)
-    int index;     // the purple mutant's slot
+    int code;   // at (9, 10), ahead of the purple mutant at (10, 10)
+    int index;  // the purple mutant's slot
   } cases[] = {
-      {"yellow mutant", 1, 0}, {"purple mutant", 2, 1}, {"hard wall", 3, 0},  {"brick wall", 4, 0},
-      {"earth", 5, 0},         {"bomb", 8, 0},          {"box of bombs", 9, 0}, {"fuel barrel", 10, 0},
-      {"mushroom", 11, 0},     {"explosion", 12, 0},    {"extra tank", 13, 0}, {"stone", 15, 0},
+      {"yellow mutant", 1, 0},  {"purple mutant", 2, 1}, {"hard wall", 3, 0},    {"brick wall", 4, 0},
+      {"earth", 5, 0},          {"bomb", 8, 0},          {"box of bombs", 9, 0}, {"fuel barrel", 10, 0},
+      {"mushroom", 11, 0},      {"explosion", 12, 0},    {"extra tank", 13, 0},  {"stone", 15, 0},
       {"another stone", 18, 0},
   };
   for (const Case& c : cases) {
-    const std::string out = Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 2}, {9, 10, c.code}}) +
-                                 "show pools\nshow cell 9 10\nshow game\n");
+    const std::string out =
+        Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 2}, {9, 10, c.code}}) + "show pools\nshow cell 9 10\nshow game\n");
     EXPECT_EQ(Count(out, MutantLine("purple", c.index, 10, 10, 3, 0)), 1) << c.name << "\n" << out;
     // A mutant standing there gives its cell back at the end of the tick.
     EXPECT_EQ(Only(out, "cell "), CellLine(9, 10, c.code == 1 || c.code == 2 ? 6 : c.code)) << c.name;
@@ -51,16 +50,17 @@ TEST(PurpleMutant, AnythingButEmptyAheadMakesItTurnLeft) {
 
 TEST(PurpleMutant, BoxedInItKeepsTurningAQuarterPerTick) {
   const std::string out =
-      Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 2}}) + "show pools\ntick\nshow pools\ntick\nshow pools\ntick\nshow pools\n" +
-           "tick\nshow pools\n");
+      Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 2}}) +
+           "show pools\ntick\nshow pools\ntick\nshow pools\ntick\nshow pools\n" + "tick\nshow pools\n");
   EXPECT_EQ(Only(out, "purple 0 "), MutantLine("purple", 0, 10, 10, 3, 0) + MutantLine("purple", 0, 10, 10, 2, 0) +
                                         MutantLine("purple", 0, 10, 10, 1, 0) + MutantLine("purple", 0, 10, 10, 0, 0) +
                                         MutantLine("purple", 0, 10, 10, 3, 0));
 }
 
 TEST(PurpleMutant, TurnsUntilItFacesAnEmptyCellThenGoes) {
-  const std::string out = Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 2}, {10, 9, 6}}) +
-                               "tick 2\nshow pools\ntick\nshow pools\nstep\nshow pools\nshow cell 10 9\nshow cell 10 10\n");
+  const std::string out =
+      Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 2}, {10, 9, 6}}) +
+           "tick 2\nshow pools\ntick\nshow pools\nstep\nshow pools\nshow cell 10 9\nshow cell 10 10\n");
   EXPECT_EQ(Only(out, "purple 0 "), MutantLine("purple", 0, 10, 10, 1, 0) + MutantLine("purple", 0, 10, 10, 1, 1) +
                                         MutantLine("purple", 0, 10, 9, 1, 1));
   EXPECT_EQ(Only(out, "cell "), CellLine(10, 9, 2) + CellLine(10, 10, 6));
@@ -133,10 +133,10 @@ TEST(YellowMutant, InOpenGroundItCirclesATwoByTwoSquare) {
 TEST(YellowMutant, RunsAlongTheWallOnItsLeftAndTurnsRightInACorner) {
   // Earth everywhere but the corridor (5..9, 10): the left hand (below) is
   // always blocked.
-  const std::string out = Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 1}, {5, 10, 6}, {6, 10, 6}, {7, 10, 6},
-                                                 {8, 10, 6}, {9, 10, 6}}) +
-                               "step\nshow pools\ntick\nstep\nshow pools\ntick\nstep\nshow pools\ntick\nstep\n"
-                               "show pools\ntick\nstep\nshow pools\ntick\nshow pools\n");
+  const std::string out =
+      Play(Begin(kLevel, 5, {{3, 3, 0}, {10, 10, 1}, {5, 10, 6}, {6, 10, 6}, {7, 10, 6}, {8, 10, 6}, {9, 10, 6}}) +
+           "step\nshow pools\ntick\nstep\nshow pools\ntick\nstep\nshow pools\ntick\nstep\n"
+           "show pools\ntick\nstep\nshow pools\ntick\nshow pools\n");
   EXPECT_EQ(Only(out, "yellow 0 "), MutantLine("yellow", 0, 9, 10, 0, 1) + MutantLine("yellow", 0, 8, 10, 0, 1) +
                                         MutantLine("yellow", 0, 7, 10, 0, 1) + MutantLine("yellow", 0, 6, 10, 0, 1) +
                                         MutantLine("yellow", 0, 5, 10, 0, 1) + MutantLine("yellow", 0, 5, 10, 1, 0));
@@ -149,8 +149,8 @@ TEST(YellowMutant, BlockedOnTheLeftAndAheadItTurnsRight) {
     int index;  // the yellow mutant's slot
     int dir, moving;
   } cases[] = {
-      {"yellow mutant", 1, 1, 1, 0}, {"purple mutant", 2, 0, 1, 0}, {"hard wall", 3, 0, 1, 0},
-      {"brick wall", 4, 0, 1, 0},    {"earth", 5, 0, 1, 0},         {"explosion", 12, 0, 1, 0},
+      {"yellow mutant", 1, 1, 1, 0}, {"purple mutant", 2, 0, 1, 0},  {"hard wall", 3, 0, 1, 0},
+      {"brick wall", 4, 0, 1, 0},    {"earth", 5, 0, 1, 0},          {"explosion", 12, 0, 1, 0},
       {"stone", 15, 0, 1, 0},        {"another stone", 18, 0, 1, 0}, {"empty: straight on", 6, 0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -185,8 +185,8 @@ TEST(YellowMutant, SetsOffAPickupOnItsLeftOrAheadAndDies) {
         Play(Begin(kLevel, 5, With(c.cells, {{3, 3, 0}, {10, 10, 1}, kKeeper})) + "show pools\nshow cell 10 10\n");
     if (c.ex) {
       EXPECT_EQ(Only(out, "yellow "), "yellow count=0\n") << c.name;
-      EXPECT_EQ(Only(out, "explosion "), "explosion 0 x=" + std::to_string(c.ex) + " y=" + std::to_string(c.ey) +
-                                             " phase=1 fresh=1\n")
+      EXPECT_EQ(Only(out, "explosion "),
+                "explosion 0 x=" + std::to_string(c.ex) + " y=" + std::to_string(c.ey) + " phase=1 fresh=1\n")
           << c.name;
       EXPECT_EQ(Only(out, "cell "), CellLine(10, 10, 6)) << c.name;
       EXPECT_EQ(Count(out, "mushrooms count=0 "), 1) << c.name;
@@ -298,55 +298,205 @@ TEST(MutantsDirect, TheLowerIndexDecidesFirstAndHigherOnesCarryLastStepsFlag) {
     std::vector<Cell> cells;
   } cases[] = {
       {"two standing purples: the lower index goes",
-       {
-        {.species = CellPurpleMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
-        {.species = CellPurpleMutant, .index = 1, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {{.species = CellPurpleMutant,
+         .index = 0,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = true},
+        {.species = CellPurpleMutant,
+         .index = 1,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = false}},
        {}},
       {"two standing purples, the other way round",
-       {
-        {.species = CellPurpleMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = true},
-        {.species = CellPurpleMutant, .index = 1, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false}},
+       {{.species = CellPurpleMutant,
+         .index = 0,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = true},
+        {.species = CellPurpleMutant,
+         .index = 1,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = false}},
        {}},
       {"purple 3 waits for purple 7, which moved that way in the last step",
-       {
-        {.species = CellPurpleMutant, .index = 3, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false},
-        {.species = CellPurpleMutant, .index = 7, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirUp, .wantMoving = true}},
+       {{.species = CellPurpleMutant,
+         .index = 3,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = false},
+        {.species = CellPurpleMutant,
+         .index = 7,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = true,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = true}},
        {}},
       {"purple 7 stood still: purple 3 goes, 7 waits",
-       {
-        {.species = CellPurpleMutant, .index = 3, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
-        {.species = CellPurpleMutant, .index = 7, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {{.species = CellPurpleMutant,
+         .index = 3,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = true},
+        {.species = CellPurpleMutant,
+         .index = 7,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = false}},
        {}},
       {"a freed slot's stale flag blocks nobody",
-       {
-        {.species = CellPurpleMutant, .index = 3, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
-        {.species = CellPurpleMutant, .index = 5, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = true, .wantDir = DirUp, .wantMoving = false}},
+       {{.species = CellPurpleMutant,
+         .index = 3,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = true},
+        {.species = CellPurpleMutant,
+         .index = 5,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = true,
+         .freed = true,
+         .wantDir = DirUp,
+         .wantMoving = false}},
        {}},
       {"two standing yellows: the lower index goes",
-       {
-        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
-        {.species = CellYellowMutant, .index = 1, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {{.species = CellYellowMutant,
+         .index = 0,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = true},
+        {.species = CellYellowMutant,
+         .index = 1,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = false}},
        {}},
       {"yellow 0 waits for yellow 1, which moved that way in the last step",
-       {
-        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false},
-        {.species = CellYellowMutant, .index = 1, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirUp, .wantMoving = true}},
+       {{.species = CellYellowMutant,
+         .index = 0,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = false},
+        {.species = CellYellowMutant,
+         .index = 1,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = true,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = true}},
        {}},
       {"a yellow waits for a purple that moved that way; the purple then goes",
-       {
-        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = false},
-        {.species = CellPurpleMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirUp, .wantMoving = true}},
+       {{.species = CellYellowMutant,
+         .index = 0,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = false},
+        {.species = CellPurpleMutant,
+         .index = 0,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = true,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = true}},
        {}},
       {"a standing purple waits for the yellow that has just decided",
-       {
-        {.species = CellYellowMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
-        {.species = CellPurpleMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = false, .freed = false, .wantDir = DirUp, .wantMoving = false}},
+       {{.species = CellYellowMutant,
+         .index = 0,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = true},
+        {.species = CellPurpleMutant,
+         .index = 0,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirUp,
+         .wantMoving = false}},
        {}},
       // The yellow heading up into (10, 10) last step now finds (9, 11) free on its left.
       {"a purple goes when the yellow it would meet has turned away",
-       {
-        {.species = CellPurpleMutant, .index = 0, .x = 11, .y = 10, .dir = DirLeft, .moving = false, .freed = false, .wantDir = DirLeft, .wantMoving = true},
-        {.species = CellYellowMutant, .index = 0, .x = 10, .y = 11, .dir = DirUp, .moving = true, .freed = false, .wantDir = DirLeft, .wantMoving = true}},
+       {{.species = CellPurpleMutant,
+         .index = 0,
+         .x = 11,
+         .y = 10,
+         .dir = DirLeft,
+         .moving = false,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = true},
+        {.species = CellYellowMutant,
+         .index = 0,
+         .x = 10,
+         .y = 11,
+         .dir = DirUp,
+         .moving = true,
+         .freed = false,
+         .wantDir = DirLeft,
+         .wantMoving = true}},
        {{9, 11, 6}}},
   };
   // clang-format on
@@ -372,7 +522,7 @@ TEST(MutantsDirect, TheLowerIndexDecidesFirstAndHigherOnesCarryLastStepsFlag) {
     }
     for (const Mover& m : c.movers) {
       Mutant& mu = m.species == CellYellowMutant ? static_cast<Mutant&>(gYellowMutants.mutants[m.index])
-                                  : static_cast<Mutant&>(gPurpleMutants.mutants[m.index]);
+                                                 : static_cast<Mutant&>(gPurpleMutants.mutants[m.index]);
       mu.direction = m.dir;
       mu.moving = m.moving;
       if (m.freed) {
@@ -385,7 +535,7 @@ TEST(MutantsDirect, TheLowerIndexDecidesFirstAndHigherOnesCarryLastStepsFlag) {
     for (const Mover& m : c.movers) {
       if (m.freed) continue;
       const Mutant& mu = m.species == CellYellowMutant ? static_cast<const Mutant&>(gYellowMutants.mutants[m.index])
-                                        : static_cast<const Mutant&>(gPurpleMutants.mutants[m.index]);
+                                                       : static_cast<const Mutant&>(gPurpleMutants.mutants[m.index]);
       const std::string who = std::string(c.name) + ": " + SpeciesName(m.species) + " " + std::to_string(m.index);
       EXPECT_EQ(mu.direction, m.wantDir) << who;
       EXPECT_EQ(mu.moving, m.wantMoving) << who;

@@ -5,7 +5,6 @@
 
 #include "support/test_support.h"
 
-
 namespace {
 
 struct MoverState {
@@ -256,8 +255,8 @@ TEST(MutantPools, TheLastOfOneSpeciesDoesNotWinWhileTheOtherLives) {
 
 TYPED_TEST(MutantPoolTest, StepsMoveOnlyLiveMoversAndMarkTheirNewCells) {
   auto& pool = TypeParam::Pool();
-  pool.Spawn(5, 5);  // 0: moves right
-  pool.Spawn(8, 8);  // 1: stands
+  pool.Spawn(5, 5);    // 0: moves right
+  pool.Spawn(8, 8);    // 1: stands
   pool.Spawn(12, 12);  // 2: was moving up, then freed
   pool.mutants[0].direction = 2;
   pool.mutants[0].moving = true;
@@ -340,10 +339,9 @@ TEST(IncomingAt, LooksAtTheExactNextCellOnly) {
   struct Case {
     int x, y;
     CellCode want;
-  } cases[] = {{10, 10, CellStoneAny}, {10, 9, CellEmpty}, {10, 11, CellEmpty}, {11, 10, CellEmpty},
+  } cases[] = {{10, 10, CellStoneAny}, {10, 9, CellEmpty},  {10, 11, CellEmpty}, {11, 10, CellEmpty},
                {14, 13, CellTank},     {14, 14, CellEmpty}, {14, 15, CellEmpty}, {13, 14, CellEmpty}};
-  for (const Case& c : cases)
-    EXPECT_EQ(gBoard.IncomingAt(c.x, c.y, 1, 1), c.want) << "(" << c.x << ", " << c.y << ")";
+  for (const Case& c : cases) EXPECT_EQ(gBoard.IncomingAt(c.x, c.y, 1, 1), c.want) << "(" << c.x << ", " << c.y << ")";
 }
 
 TEST(FallingPools, StartTakesTheLowestFreeSlotAndSlotZeroWhenFull) {
@@ -387,7 +385,8 @@ TEST(CellStep, AllMoversSlideTogetherAndArriveInTheSameFrame) {
   for (int i = 0; i < 4; ++i) {
     const int px = 8 * (i + 1);
     const std::string when = "movement frame " + std::to_string(i + 1);
-    EXPECT_EQ(tanks[i] + "\n", "tank alive=1 x=5 y=10 ox=" + std::to_string(px) + " oy=0 dir=2 moving=1 fuel=499 bombs=8\n")
+    EXPECT_EQ(tanks[i] + "\n",
+              "tank alive=1 x=5 y=10 ox=" + std::to_string(px) + " oy=0 dir=2 moving=1 fuel=499 bombs=8\n")
         << when;
     EXPECT_EQ(purples[i] + "\n", "purple 0 x=15 y=10 ox=" + std::to_string(-px) + " oy=0 dir=0 moving=1\n") << when;
     ASSERT_GT(stones.size(), static_cast<size_t>(i)) << when;
@@ -404,8 +403,8 @@ TEST(CellStep, AllMoversSlideTogetherAndArriveInTheSameFrame) {
 TEST(CellStep, TheTankAndTheMutantsMarkTheirCellsOnlyWhileStanding) {
   const std::string out = Play(Begin(4, 5, {{5, 10, 0}, {15, 10, 2}, {14, 10, 6}}, "key RIGHT") +
                                "show cell 5 10\nshow cell 6 10\nshow cell 15 10\nshow cell 14 10\n" + kMark +
-                               "frame 20 2\nshow cell 5 10\nshow cell 6 10\nshow cell 15 10\nshow cell 14 10\n" + kMark +
-                               "step\nshow cell 5 10\nshow cell 6 10\nshow cell 15 10\nshow cell 14 10\n");
+                               "frame 20 2\nshow cell 5 10\nshow cell 6 10\nshow cell 15 10\nshow cell 14 10\n" +
+                               kMark + "step\nshow cell 5 10\nshow cell 6 10\nshow cell 15 10\nshow cell 14 10\n");
   // After the decision tick: both old cells given back; the tank's cell ahead
   // is still earth until it arrives.
   const std::string moving = CellLine(5, 10, 6) + CellLine(6, 10, 5) + CellLine(15, 10, 6) + CellLine(14, 10, 6);

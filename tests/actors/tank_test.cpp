@@ -7,7 +7,6 @@
 
 #include "support/test_support.h"
 
-
 namespace {
 
 // The tank starts at (10, 10) facing right on level 4 (fuel 500, 8 bombs, 5 tanks).
@@ -36,85 +35,253 @@ TEST(TankAhead, EachCellCodeAheadDecidesTheMove) {
     int xAfterStep, yAfterStep;
     std::vector<Cell> cellsAfterStep;
   } cases[] = {
-      {.name = "earth is dug", .cells = {}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8), .sounds = Sound(SoundEngineDig, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}, {10, 10, 6}}},
-      {.name = "empty", .cells = {{11, 10, 6}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8), .sounds = Sound(SoundEngineDrive, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}, {10, 10, 6}}},
-      {.name = "hard wall blocks", .cells = {{11, 10, 3}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 3}, {10, 10, 0}}},
-      {.name = "brick wall blocks", .cells = {{11, 10, 4}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 4}, {10, 10, 0}}},
-      {.name = "mushroom blocks", .cells = {{11, 10, 11}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 11}}},
-      {.name = "explosion blocks", .cells = {{11, 10, 12}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 12}}},
-      {.name = "box of bombs: +8", .cells = {{11, 10, 9}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 16), .sounds = Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}}},
-      {.name = "fuel barrel: capped at 999", .cells = {{11, 10, 10}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 998, 8), .sounds = Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}}},
-      {.name = "extra tank", .cells = {{11, 10, 13}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8), .sounds = Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10),
-       .lives = 6, .poolLine = "", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}}},
-      {.name = "bomb pushed right", .cells = {{11, 10, 8}, {12, 10, 6}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8), .sounds = Sound(SoundEnginePush, 10, 10),
-       .lives = 5, .poolLine = "bomb 0 x=11 y=10 ox=0 oy=0 dir=2", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}, {12, 10, 8}}},
-      {.name = "bomb pushed left", .cells = {{9, 10, 8}, {8, 10, 6}}, .key = "LEFT",
-       .tankAfterTick = TankLine(1, 10, 10, 0, 1, 499, 8), .sounds = Sound(SoundEnginePush, 10, 10),
-       .lives = 5, .poolLine = "bomb 0 x=9 y=10 ox=0 oy=0 dir=0", .xAfterStep = 9, .yAfterStep = 10, .cellsAfterStep = {{9, 10, 0}, {8, 10, 8}}},
-      {.name = "stone pushed right", .cells = {{11, 10, 15}, {12, 10, 6}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8), .sounds = Sound(SoundEnginePush, 10, 10),
-       .lives = 5, .poolLine = "stone 0 x=11 y=10 ox=0 oy=0 dir=2 look=0", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}, {12, 10, 15}}},
-      {.name = "stone pushed left keeps its look", .cells = {{9, 10, 17}, {8, 10, 6}}, .key = "LEFT",
-       .tankAfterTick = TankLine(1, 10, 10, 0, 1, 499, 8), .sounds = Sound(SoundEnginePush, 10, 10),
-       .lives = 5, .poolLine = "stone 0 x=9 y=10 ox=0 oy=0 dir=0 look=2", .xAfterStep = 9, .yAfterStep = 10, .cellsAfterStep = {{9, 10, 0}, {8, 10, 17}}},
-      {.name = "stone against earth", .cells = {{11, 10, 15}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 15}}},
-      {.name = "bomb against earth", .cells = {{11, 10, 8}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 8}}},
-      {.name = "stone against a bomb", .cells = {{11, 10, 16}, {12, 10, 8}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 16}, {12, 10, 8}}},
-      {.name = "stone pushed up", .cells = {{10, 9, 15}, {10, 8, 6}}, .key = "UP",
-       .tankAfterTick = TankLine(1, 10, 10, 1, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{10, 9, 15}}},
-      {.name = "bomb pushed up", .cells = {{10, 9, 8}, {10, 8, 6}}, .key = "UP",
-       .tankAfterTick = TankLine(1, 10, 10, 1, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{10, 9, 8}}},
+      {.name = "earth is dug",
+       .cells = {},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8),
+       .sounds = Sound(SoundEngineDig, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}, {10, 10, 6}}},
+      {.name = "empty",
+       .cells = {{11, 10, 6}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8),
+       .sounds = Sound(SoundEngineDrive, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}, {10, 10, 6}}},
+      {.name = "hard wall blocks",
+       .cells = {{11, 10, 3}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 3}, {10, 10, 0}}},
+      {.name = "brick wall blocks",
+       .cells = {{11, 10, 4}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 4}, {10, 10, 0}}},
+      {.name = "mushroom blocks",
+       .cells = {{11, 10, 11}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 11}}},
+      {.name = "explosion blocks",
+       .cells = {{11, 10, 12}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 12}}},
+      {.name = "box of bombs: +8",
+       .cells = {{11, 10, 9}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 16),
+       .sounds = Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}}},
+      {.name = "fuel barrel: capped at 999",
+       .cells = {{11, 10, 10}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 998, 8),
+       .sounds = Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}}},
+      {.name = "extra tank",
+       .cells = {{11, 10, 13}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8),
+       .sounds = Sound(SoundPickUp, 10, 10) + Sound(SoundEngineDrive, 10, 10),
+       .lives = 6,
+       .poolLine = "",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}}},
+      {.name = "bomb pushed right",
+       .cells = {{11, 10, 8}, {12, 10, 6}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8),
+       .sounds = Sound(SoundEnginePush, 10, 10),
+       .lives = 5,
+       .poolLine = "bomb 0 x=11 y=10 ox=0 oy=0 dir=2",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}, {12, 10, 8}}},
+      {.name = "bomb pushed left",
+       .cells = {{9, 10, 8}, {8, 10, 6}},
+       .key = "LEFT",
+       .tankAfterTick = TankLine(1, 10, 10, 0, 1, 499, 8),
+       .sounds = Sound(SoundEnginePush, 10, 10),
+       .lives = 5,
+       .poolLine = "bomb 0 x=9 y=10 ox=0 oy=0 dir=0",
+       .xAfterStep = 9,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{9, 10, 0}, {8, 10, 8}}},
+      {.name = "stone pushed right",
+       .cells = {{11, 10, 15}, {12, 10, 6}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8),
+       .sounds = Sound(SoundEnginePush, 10, 10),
+       .lives = 5,
+       .poolLine = "stone 0 x=11 y=10 ox=0 oy=0 dir=2 look=0",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}, {12, 10, 15}}},
+      {.name = "stone pushed left keeps its look",
+       .cells = {{9, 10, 17}, {8, 10, 6}},
+       .key = "LEFT",
+       .tankAfterTick = TankLine(1, 10, 10, 0, 1, 499, 8),
+       .sounds = Sound(SoundEnginePush, 10, 10),
+       .lives = 5,
+       .poolLine = "stone 0 x=9 y=10 ox=0 oy=0 dir=0 look=2",
+       .xAfterStep = 9,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{9, 10, 0}, {8, 10, 17}}},
+      {.name = "stone against earth",
+       .cells = {{11, 10, 15}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 15}}},
+      {.name = "bomb against earth",
+       .cells = {{11, 10, 8}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 8}}},
+      {.name = "stone against a bomb",
+       .cells = {{11, 10, 16}, {12, 10, 8}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 16}, {12, 10, 8}}},
+      {.name = "stone pushed up",
+       .cells = {{10, 9, 15}, {10, 8, 6}},
+       .key = "UP",
+       .tankAfterTick = TankLine(1, 10, 10, 1, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{10, 9, 15}}},
+      {.name = "bomb pushed up",
+       .cells = {{10, 9, 8}, {10, 8, 6}},
+       .key = "UP",
+       .tankAfterTick = TankLine(1, 10, 10, 1, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{10, 9, 8}}},
       // The stone below falls away in this tick; the tank still may not push it down.
-      {.name = "stone pushed down", .cells = {{10, 11, 15}, {10, 12, 6}}, .key = "DOWN",
-       .tankAfterTick = TankLine(1, 10, 10, 3, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "stone 0 x=10 y=11 ox=0 oy=0 dir=3 look=0", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{10, 12, 15}}},
+      {.name = "stone pushed down",
+       .cells = {{10, 11, 15}, {10, 12, 6}},
+       .key = "DOWN",
+       .tankAfterTick = TankLine(1, 10, 10, 3, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "stone 0 x=10 y=11 ox=0 oy=0 dir=3 look=0",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{10, 12, 15}}},
       // Nothing under it: the stone falls and the tank follows into its cell.
-      {.name = "stone about to fall", .cells = {{11, 10, 15}, {12, 10, 6}, {11, 11, 6}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8), .sounds = Sound(SoundEnginePush, 10, 10),
-       .lives = 5, .poolLine = "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}, {11, 11, 15}}},
-      {.name = "bomb about to fall", .cells = {{11, 10, 8}, {12, 10, 6}, {11, 11, 6}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8), .sounds = Sound(SoundEnginePush, 10, 10),
-       .lives = 5, .poolLine = "bomb 0 x=11 y=10 ox=0 oy=0 dir=3", .xAfterStep = 11, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 0}, {11, 11, 12}}},
+      {.name = "stone about to fall",
+       .cells = {{11, 10, 15}, {12, 10, 6}, {11, 11, 6}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8),
+       .sounds = Sound(SoundEnginePush, 10, 10),
+       .lives = 5,
+       .poolLine = "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}, {11, 11, 15}}},
+      {.name = "bomb about to fall",
+       .cells = {{11, 10, 8}, {12, 10, 6}, {11, 11, 6}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 1, 499, 8),
+       .sounds = Sound(SoundEnginePush, 10, 10),
+       .lives = 5,
+       .poolLine = "bomb 0 x=11 y=10 ox=0 oy=0 dir=3",
+       .xAfterStep = 11,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 0}, {11, 11, 12}}},
       // The cell beyond is tested first: earth there blocks even a falling stone.
-      {.name = "stone about to fall, earth beyond", .cells = {{11, 10, 15}, {11, 11, 6}}, .key = "RIGHT",
-       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8), .sounds = Sound(SoundEngineIdle, 10, 10),
-       .lives = 5, .poolLine = "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{11, 10, 6}, {11, 11, 15}}},
-      {.name = "yellow mutant ahead", .cells = {{9, 10, 1}}, .key = "LEFT",
-       .tankAfterTick = TankLine(0, 10, 10, 0, 0, 500, 8), .sounds = Sound(SoundStopLoops, 0, 0),
-       .lives = 4, .poolLine = "explosion 0 x=10 y=10 phase=1 fresh=0", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{10, 10, 12}}},
-      {.name = "purple mutant ahead", .cells = {{9, 10, 2}}, .key = "LEFT",
-       .tankAfterTick = TankLine(0, 10, 10, 0, 0, 500, 8), .sounds = Sound(SoundStopLoops, 0, 0),
-       .lives = 4, .poolLine = "explosion 0 x=10 y=10 phase=1 fresh=0", .xAfterStep = 10, .yAfterStep = 10, .cellsAfterStep = {{10, 10, 12}}},
+      {.name = "stone about to fall, earth beyond",
+       .cells = {{11, 10, 15}, {11, 11, 6}},
+       .key = "RIGHT",
+       .tankAfterTick = TankLine(1, 10, 10, 2, 0, 500, 8),
+       .sounds = Sound(SoundEngineIdle, 10, 10),
+       .lives = 5,
+       .poolLine = "stone 0 x=11 y=10 ox=0 oy=0 dir=3 look=0",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{11, 10, 6}, {11, 11, 15}}},
+      {.name = "yellow mutant ahead",
+       .cells = {{9, 10, 1}},
+       .key = "LEFT",
+       .tankAfterTick = TankLine(0, 10, 10, 0, 0, 500, 8),
+       .sounds = Sound(SoundStopLoops, 0, 0),
+       .lives = 4,
+       .poolLine = "explosion 0 x=10 y=10 phase=1 fresh=0",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{10, 10, 12}}},
+      {.name = "purple mutant ahead",
+       .cells = {{9, 10, 2}},
+       .key = "LEFT",
+       .tankAfterTick = TankLine(0, 10, 10, 0, 0, 500, 8),
+       .sounds = Sound(SoundStopLoops, 0, 0),
+       .lives = 4,
+       .poolLine = "explosion 0 x=10 y=10 phase=1 fresh=0",
+       .xAfterStep = 10,
+       .yAfterStep = 10,
+       .cellsAfterStep = {{10, 10, 12}}},
   };
   for (const Case& c : cases) {
-    std::string script = Start(c.cells, std::string("key ") + c.key) + "show tank\nshow sounds\nshow game\nshow pools\n" +
-                         "step\nshow tank\n";
+    std::string script = Start(c.cells, std::string("key ") + c.key) +
+                         "show tank\nshow sounds\nshow game\nshow pools\n" + "step\nshow tank\n";
     for (const Cell& cell : c.cellsAfterStep)
       script += "show cell " + std::to_string(cell.x) + " " + std::to_string(cell.y) + "\n";
     const std::string out = Play(script);
@@ -148,7 +315,7 @@ namespace {
 
 struct Trace {
   const char* name;
-  const char* script;     // after the first (idle) decision tick
+  const char* script;              // after the first (idle) decision tick
   std::vector<std::string> tanks;  // every `show tank`, in order
 };
 
@@ -165,18 +332,23 @@ void RunTraces(const std::vector<Trace>& traces) {
 
 TEST(TankLatches, TapsHoldsAndReleases) {
   RunTraces({
-      {"a tap between two ticks moves once", "tap RIGHT\ntick\nshow tank\nstep\ntick\nshow tank\nstep\nshow tank\n",
+      {"a tap between two ticks moves once",
+       "tap RIGHT\ntick\nshow tank\nstep\ntick\nshow tank\nstep\nshow tank\n",
        {TankLine(1, 10, 10, 2, 1, 499, 8), TankLine(1, 11, 10, 2, 0, 499, 8), TankLine(1, 11, 10, 2, 0, 499, 8)}},
       {"a held key keeps moving; released, it stops at the next tick",
        "key DOWN\ntick\nstep\ntick\nstep\nshow tank\nrelease DOWN\ntick\nshow tank\nstep\nshow tank\n",
        {TankLine(1, 10, 12, 3, 1, 498, 8), TankLine(1, 10, 12, 3, 0, 498, 8), TankLine(1, 10, 12, 3, 0, 498, 8)}},
       {"held at the last tick, released and tapped again: the tap still moves it",
-       "key LEFT\ntick\nstep\ntap LEFT\ntick\nshow tank\n", {TankLine(1, 9, 10, 0, 1, 498, 8)}},
-      {"a tap of turn between two ticks turns on the spot",
-       "tap SHIFT\nkey UP\ntick\nshow tank\n", {TankLine(1, 10, 10, 1, 0, 500, 8)}},
-      {"held at the last tick, released and held again: moves", "key LEFT\ntick\nstep\nrelease LEFT\nkey LEFT\ntick\nshow tank\n",
+       "key LEFT\ntick\nstep\ntap LEFT\ntick\nshow tank\n",
        {TankLine(1, 9, 10, 0, 1, 498, 8)}},
-      {"a tapped key counts beside a held one", "tap UP\nkey LEFT\ntick\nshow tank\n",
+      {"a tap of turn between two ticks turns on the spot",
+       "tap SHIFT\nkey UP\ntick\nshow tank\n",
+       {TankLine(1, 10, 10, 1, 0, 500, 8)}},
+      {"held at the last tick, released and held again: moves",
+       "key LEFT\ntick\nstep\nrelease LEFT\nkey LEFT\ntick\nshow tank\n",
+       {TankLine(1, 9, 10, 0, 1, 498, 8)}},
+      {"a tapped key counts beside a held one",
+       "tap UP\nkey LEFT\ntick\nshow tank\n",
        {TankLine(1, 10, 10, 1, 1, 499, 8)}},
   });
 }
@@ -186,15 +358,15 @@ TEST(TankLatches, ReleasingAnyKeyOfADirectionClearsIt) {
     const char* hold;
     const char* release;
     int x, y, dir;
-  } cases[] = {{"LEFT", "O", 9, 10, 0},     {"O", "NUMPAD4", 9, 10, 0},   {"NUMPAD4", "LEFT", 9, 10, 0},
-               {"UP", "Q", 10, 9, 1},       {"Q", "NUMPAD8", 10, 9, 1},   {"NUMPAD8", "UP", 10, 9, 1},
-               {"RIGHT", "P", 11, 10, 2},   {"P", "NUMPAD6", 11, 10, 2},  {"NUMPAD6", "RIGHT", 11, 10, 2},
-               {"DOWN", "A", 10, 11, 3},    {"A", "NUMPAD2", 10, 11, 3},  {"NUMPAD2", "DOWN", 10, 11, 3}};
+  } cases[] = {{"LEFT", "O", 9, 10, 0},   {"O", "NUMPAD4", 9, 10, 0},  {"NUMPAD4", "LEFT", 9, 10, 0},
+               {"UP", "Q", 10, 9, 1},     {"Q", "NUMPAD8", 10, 9, 1},  {"NUMPAD8", "UP", 10, 9, 1},
+               {"RIGHT", "P", 11, 10, 2}, {"P", "NUMPAD6", 11, 10, 2}, {"NUMPAD6", "RIGHT", 11, 10, 2},
+               {"DOWN", "A", 10, 11, 3},  {"A", "NUMPAD2", 10, 11, 3}, {"NUMPAD2", "DOWN", 10, 11, 3}};
   for (const Case& c : cases) {
-    const std::string out = Play(Start({}) + "key " + c.hold + "\ntick\nstep\nrelease " + c.release +
-                                 "\ntick\nshow tank\n");
-    EXPECT_EQ(Only(out, "tank "), TankLine(1, c.x, c.y, c.dir, 0, 499, 8)) << "hold " << c.hold << ", release "
-                                                                            << c.release;
+    const std::string out =
+        Play(Start({}) + "key " + c.hold + "\ntick\nstep\nrelease " + c.release + "\ntick\nshow tank\n");
+    EXPECT_EQ(Only(out, "tank "), TankLine(1, c.x, c.y, c.dir, 0, 499, 8))
+        << "hold " << c.hold << ", release " << c.release;
   }
 }
 
@@ -203,9 +375,17 @@ TEST(TankLatches, DownBeatsRightBeatsUpBeatsLeft) {
     std::vector<const char*> keys;
     int dir;
   } cases[] = {
-      {{"LEFT", "UP"}, 1},    {{"UP", "LEFT"}, 1},          {{"UP", "RIGHT"}, 2},  {{"RIGHT", "UP"}, 2},
-      {{"RIGHT", "DOWN"}, 3}, {{"DOWN", "RIGHT"}, 3},       {{"LEFT", "RIGHT"}, 2}, {{"LEFT", "DOWN"}, 3},
-      {{"UP", "DOWN"}, 3},    {{"LEFT", "UP", "RIGHT"}, 2}, {{"DOWN", "UP", "RIGHT", "LEFT"}, 3},
+      {{"LEFT", "UP"}, 1},
+      {{"UP", "LEFT"}, 1},
+      {{"UP", "RIGHT"}, 2},
+      {{"RIGHT", "UP"}, 2},
+      {{"RIGHT", "DOWN"}, 3},
+      {{"DOWN", "RIGHT"}, 3},
+      {{"LEFT", "RIGHT"}, 2},
+      {{"LEFT", "DOWN"}, 3},
+      {{"UP", "DOWN"}, 3},
+      {{"LEFT", "UP", "RIGHT"}, 2},
+      {{"DOWN", "UP", "RIGHT", "LEFT"}, 3},
   };
   for (const Case& c : cases) {
     std::string script = Start({});
@@ -250,8 +430,7 @@ TEST(TankKeys, EveryKeyOfTheTableActs) {
   };
   for (const Case& c : cases) {
     std::string script = c.script;
-    for (size_t at = script.find("%K"); at != std::string::npos; at = script.find("%K"))
-      script.replace(at, 2, c.key);
+    for (size_t at = script.find("%K"); at != std::string::npos; at = script.find("%K")) script.replace(at, 2, c.key);
     const std::string out = Play(Start({}) + script + "show tank\nshow cell 11 10\n");
     EXPECT_EQ(Only(out, "tank "), c.tank) << c.key;
     EXPECT_EQ(Only(out, "cell "), c.cell.empty() ? CellLine(11, 10, 5) : c.cell) << c.key;
@@ -259,12 +438,14 @@ TEST(TankKeys, EveryKeyOfTheTableActs) {
 }
 
 TEST(TankTurn, ShiftTurnsOnTheSpotAndTheBombGoesTheNewWay) {
-  const std::string out = Play(Start({}) + "show sounds\nkey SHIFT\nkey DOWN\ntap SPACE\ntick\nshow tank\nshow sounds\n" +
-                               "show cell 10 11\nshow cell 11 10\nstep\nshow tank\n");
+  const std::string out =
+      Play(Start({}) + "show sounds\nkey SHIFT\nkey DOWN\ntap SPACE\ntick\nshow tank\nshow sounds\n" +
+           "show cell 10 11\nshow cell 11 10\nstep\nshow tank\n");
   const std::vector<std::string> tanks = LinesOf(out, "tank ");
   ASSERT_EQ(tanks.size(), 2u);
   EXPECT_EQ(tanks[0] + "\n", TankLine(1, 10, 10, 3, 0, 500, 7));
-  EXPECT_EQ(Only(out, "sound "), Sound(SoundEngineIdle, 10, 10) + Sound(SoundBombDown, 10, 11) + Sound(SoundEngineIdle, 10, 10));
+  EXPECT_EQ(Only(out, "sound "),
+            Sound(SoundEngineIdle, 10, 10) + Sound(SoundBombDown, 10, 11) + Sound(SoundEngineIdle, 10, 10));
   EXPECT_EQ(Only(out, "cell "), CellLine(10, 11, 8) + CellLine(11, 10, 5));
   EXPECT_EQ(tanks[1] + "\n", TankLine(1, 10, 10, 3, 0, 500, 7));
 }
@@ -293,8 +474,9 @@ TEST(TankBombs, AHeldKeyPutsABombEveryOtherTick) {
 TEST(TankBombs, AWallAheadWastesNothing) {
   // Held against a wall for three ticks: no bomb. Turned to the earth below
   // with the key still held, the bomb comes at once.
-  const std::string out = Play(Start({{11, 10, 3}}) + "key SPACE\ntick 3\nshow tank\nshow sounds\nkey SHIFT\nkey DOWN\n" +
-                               "tick\nshow tank\nshow cell 10 11\n");
+  const std::string out =
+      Play(Start({{11, 10, 3}}) + "key SPACE\ntick 3\nshow tank\nshow sounds\nkey SHIFT\nkey DOWN\n" +
+           "tick\nshow tank\nshow cell 10 11\n");
   const std::vector<std::string> tanks = LinesOf(out, "tank ");
   ASSERT_EQ(tanks.size(), 2u);
   EXPECT_EQ(tanks[0] + "\n", TankLine(1, 10, 10, 2, 0, 500, 8));
@@ -310,15 +492,16 @@ TEST(TankBombs, ABombPutWhileDrivingSidewaysIsPushedAtOnce) {
   const std::vector<std::string> tanks = LinesOf(out, "tank ");
   ASSERT_EQ(tanks.size(), 2u);
   EXPECT_EQ(tanks[0] + "\n", TankLine(1, 10, 10, 2, 1, 499, 7));
-  EXPECT_EQ(Only(out, "sound "), Sound(SoundEngineIdle, 10, 10) + Sound(SoundBombDown, 11, 10) + Sound(SoundEnginePush, 10, 10));
+  EXPECT_EQ(Only(out, "sound "),
+            Sound(SoundEngineIdle, 10, 10) + Sound(SoundBombDown, 11, 10) + Sound(SoundEnginePush, 10, 10));
   EXPECT_EQ(Only(out, "bomb "), "bomb 0 x=11 y=10 ox=0 oy=0 dir=2\n");
   EXPECT_EQ(tanks[1] + "\n", TankLine(1, 11, 10, 2, 1, 499, 7));
   EXPECT_EQ(Only(out, "cell "), CellLine(11, 10, 0) + CellLine(12, 10, 8));
 }
 
 TEST(TankSelfDestruct, TBlowsTheTankUpWhereItStands) {
-  const std::string out = AfterMark(
-      Play(Start({{20, 20, 2}}) + "show sounds\n" + kMark + "key T\ntick\nshow tank\nshow sounds\nshow game\nshow pools\n"));
+  const std::string out = AfterMark(Play(Start({{20, 20, 2}}) + "show sounds\n" + kMark +
+                                         "key T\ntick\nshow tank\nshow sounds\nshow game\nshow pools\n"));
   EXPECT_EQ(Only(out, "tank "), TankLine(0, 10, 10, 2, 0, 500, 8));
   EXPECT_EQ(Only(out, "sound "), Sound(SoundStopLoops, 0, 0));
   const std::string game = Only(out, "game ");
@@ -375,7 +558,9 @@ TEST_F(TankDirect, EngineSoundOfAStandingTankDependsOnFuel) {
     int fuel;
     bool held;
     std::string sound;
-  } cases[] = {{5, false, Sound(SoundEngineIdle, 10, 10)}, {0, false, Sound(SoundStopLoops, 10, 10)}, {0, true, Sound(SoundStopLoops, 10, 10)},
+  } cases[] = {{5, false, Sound(SoundEngineIdle, 10, 10)},
+               {0, false, Sound(SoundStopLoops, 10, 10)},
+               {0, true, Sound(SoundStopLoops, 10, 10)},
                {1, false, Sound(SoundEngineIdle, 10, 10)}};
   for (const Case& c : cases) {
     SetUp();
@@ -444,7 +629,8 @@ TEST_F(TankDirect, BombLatch) {
     EXPECT_EQ(gBoard.GetCell(11, 10), c.put ? CellCode{CellBomb} : c.ahead) << name;
     EXPECT_EQ(gTank.bombs, c.put ? c.bombs - 1 : c.bombs) << name;
     EXPECT_EQ(gTank.bombKeyUsed, c.usedAfter) << name;
-    EXPECT_EQ(TakeSounds(), (c.put ? Sound(SoundBombDown, 11, 10) : std::string()) + Sound(SoundEngineIdle, 10, 10)) << name;
+    EXPECT_EQ(TakeSounds(), (c.put ? Sound(SoundBombDown, 11, 10) : std::string()) + Sound(SoundEngineIdle, 10, 10))
+        << name;
     EXPECT_EQ(gControls.bombPressed, c.held) << name << ": the latch is rewritten from the held flag";
   }
 }

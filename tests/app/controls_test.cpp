@@ -10,11 +10,11 @@
 
 #include "app/entry.h"
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "gfx/screen_note.h"
 #include "gfx/synthetic_sheets.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_mixer.h"
+#include "platform/messages.h"
 #include "sim.h"
 
 namespace {

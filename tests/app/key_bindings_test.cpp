@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "platform/headless/headless.h"
 #include "platform/key_map.h"
 #include "platform/messages.h"
-#include "platform/headless/headless.h"
 #include "sim.h"
 
 namespace {

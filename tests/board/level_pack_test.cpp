@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,9 +36,10 @@ int Field(const std::string& line, const std::string& key) {
 // A level source: hard-wall border, earth inside, then the given rows' cells.
 // The default holds a purple mutant boxed in under a stone that falls on it
 // in the first step, so the level is won at once.
-std::string Source(int number, int time, const std::vector<std::pair<std::pair<int, int>, char>>& cells = {
-                                                 {{2, 2}, 'T'}, {{10, 3}, 'o'}, {{10, 4}, '_'}, {{10, 5}, 'p'},
-                                                 {{9, 5}, '#'}, {{11, 5}, '#'}, {{10, 6}, '#'}}) {
+std::string Source(
+    int number, int time,
+    const std::vector<std::pair<std::pair<int, int>, char>>& cells = {
+        {{2, 2}, 'T'}, {{10, 3}, 'o'}, {{10, 4}, '_'}, {{10, 5}, 'p'}, {{9, 5}, '#'}, {{11, 5}, '#'}, {{10, 6}, '#'}}) {
   char rows[26][27];
   for (int y = 0; y < 26; ++y) {
     for (int x = 0; x < 26; ++x) rows[y][x] = (x == 0 || y == 0 || x == 25 || y == 25) ? '#' : '.';
@@ -76,12 +77,18 @@ TEST_F(LevelPackTest, WhatAPackMustHold) {
       {"two levels", {{"level01.txt", Source(1, 900)}, {"level02.txt", Source(2, 900)}}, nullptr, 2},
       {"other files do not count", {{"level01.txt", Source(1, 900)}, {"notes.txt", "hello"}}, nullptr, 1},
       {"an empty folder", {}, "no level01.txt", 0},
-      {"a gap", {{"level01.txt", Source(1, 900)}, {"level03.txt", Source(3, 900)}},
-       "level03.txt: level02.txt is missing before it", 0},
-      {"a file that is not a level", {{"level01.txt", Source(1, 900)}, {"level02.txt", "level 2\ntime 5\n###\n"}},
-       "level02.txt: line 3: row 0 has 3 cells, not 26", 0},
-      {"a hole in the border", {{"level01.txt", Source(1, 900, {{{2, 2}, 'T'}, {{0, 9}, '.'}})}},
-       "level01.txt: cell (0, 9) of the border is earth, not hard wall", 0},
+      {"a gap",
+       {{"level01.txt", Source(1, 900)}, {"level03.txt", Source(3, 900)}},
+       "level03.txt: level02.txt is missing before it",
+       0},
+      {"a file that is not a level",
+       {{"level01.txt", Source(1, 900)}, {"level02.txt", "level 2\ntime 5\n###\n"}},
+       "level02.txt: line 3: row 0 has 3 cells, not 26",
+       0},
+      {"a hole in the border",
+       {{"level01.txt", Source(1, 900, {{{2, 2}, 'T'}, {{0, 9}, '.'}})}},
+       "level01.txt: cell (0, 9) of the border is earth, not hard wall",
+       0},
       {"no tank", {{"level01.txt", Source(1, 900, {{{4, 4}, 'y'}})}}, "level01.txt: the level has 0 tanks, not 1", 0},
   };
   for (const auto& c : cases) {
@@ -123,7 +130,8 @@ TEST_F(LevelPackTest, FoldersPipesAndTooManyLevelsAreRefused) {
 
 TEST_F(LevelPackTest, APackOfOneLevelPlaysToItsEnd) {
   Write("level01.txt", Source(1, 100));
-  const SimResult r = RunSim("levels " + dir_ + "\nstart 1\nshow game\nframe 20 26\ntap SPACE\nframe 20\nstep\n"
+  const SimResult r = RunSim("levels " + dir_ +
+                             "\nstart 1\nshow game\nframe 20 26\ntap SPACE\nframe 20\nstep\n"
                              "frame 20 30\ntap RIGHT\nframe 20\nshow game\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> games = LinesOf(r.out, "game ");

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cstring>
 #include <sstream>
 
 #include "app/globals.h"
 #include "board/level_format.h"
-#include "gfx/skin.h"
 #include "board/level_text.h"
+#include "gfx/skin.h"
 #include "platform/headless/headless.h"
 #include "sim.h"
 

@@ -85,8 +85,8 @@ TEST_F(LevelEditorFiles, WhatCannotBeOpenedOrSavedIsSaidAndChangesNothing) {
     std::string path, contents;
     const char* says;
   } bad[] = {
-      {dir_, "", "not a level source"},                       // a folder
-      {dir_ + "/missing.txt", "", "No such file"},            // nothing there
+      {dir_, "", "not a level source"},             // a folder
+      {dir_ + "/missing.txt", "", "No such file"},  // nothing there
       {dir_ + "/short.txt", "level 3\ntime 10\n#####\n", "line 3: row 0 has 5 cells"},
   };
   for (const auto& b : bad) {
@@ -183,8 +183,8 @@ TEST(LevelEditor, TheHistoryIsBounded) {
 TEST(LevelEditor, ProblemsNameTheCellsAtFault) {
   LevelEditor e;
   EXPECT_TRUE(e.Problems(false).empty()) << "a new level is sound";
-  e.Paint(0, 7, CellEarth);   // a hole in the border
-  e.Paint(9, 9, CellTank);    // a second tank
+  e.Paint(0, 7, CellEarth);  // a hole in the border
+  e.Paint(9, 9, CellTank);   // a second tank
   const std::vector<LevelProblem> problems = e.Problems(false);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0].text, "cell (0, 7) of the border is earth, not hard wall");

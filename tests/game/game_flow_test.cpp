@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "game/game_control.h"
 #include "app/globals.h"
 #include "game/frame.h"
+#include "game/game_control.h"
 #include "platform/messages.h"
 #include "sim.h"
 #include "support/test_support.h"
@@ -76,10 +76,11 @@ TEST(LevelClock, StandsStillDuringIntroAndRunsAfter) {
 
 TEST(LevelClock, CountdownTicksEachSecondThenOutOfTime) {
   // Level 15 at 130 %: 444 * 1.33 = 590, * 100 / 130 = 453 tenths.
-  SimResult r = RunSim(Idle(15) + "speed 130\nstart 15\n" + kBegin + "show sounds\nframe 20 2400\nshow game\nshow sounds\n");
+  SimResult r =
+      RunSim(Idle(15) + "speed 130\nstart 15\n" + kBegin + "show sounds\nframe 20 2400\nshow game\nshow sounds\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Count(r.out, Sound(SoundCountdown, 0, 0)), 11);  // 10.0 s down to 0.0 s
-  EXPECT_EQ(Field(r.out, "game", "banner"), 3);  // OUT OF TIME
+  EXPECT_EQ(Field(r.out, "game", "banner"), 3);              // OUT OF TIME
   EXPECT_EQ(Field(r.out, "game", "lives"), 4);
 }
 
@@ -120,8 +121,9 @@ TEST(Losses, SelfDestructThenRestartThenGameOverToMenu) {
 }
 
 TEST(Outcome, LevelWonThenNextLevelRaisesReached) {
-  SimResult r = RunSim(QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nshow game\nframe 20 10\ntap LEFT\nframe 20\n" +
-                       "show game\nframe 20 20\ntap LEFT\nframe 20\nshow game\n");
+  SimResult r =
+      RunSim(QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nshow game\nframe 20 10\ntap LEFT\nframe 20\n" +
+             "show game\nframe 20 20\ntap LEFT\nframe 20\nshow game\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::string won, early, next;
@@ -137,8 +139,9 @@ TEST(Outcome, LevelWonThenNextLevelRaisesReached) {
 }
 
 TEST(Outcome, CompletingLevel30ShowsGameCompleteAndKeepsReached) {
-  SimResult r = RunSim(QuickWin(30) + "reached 12\nstart 30\n" + kBegin +
-                       "step\nframe 20 30\ntap DOWN\nframe 20\nshow game\nframe 20 30\ntap SPACE\nframe 20\nshow game\n");
+  SimResult r =
+      RunSim(QuickWin(30) + "reached 12\nstart 30\n" + kBegin +
+             "step\nframe 20 30\ntap DOWN\nframe 20\nshow game\nframe 20 30\ntap SPACE\nframe 20\nshow game\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Field(r.out, "game", "banner"), 8);
   EXPECT_EQ(Field(r.out, "game", "won"), 1);
@@ -160,7 +163,8 @@ TEST(WaitForKey, APressInTheFirst500msCountsForNothing) {
        QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nframe 20 15\ntap RIGHT\nframe 20 35\nshow game\n", "game",
        "level", 3},
       {"level won: a new press after 500 ms leads on",
-       QuickWin(3) + Idle(4) + "start 3\n" + kBegin + "step\nframe 20 15\ntap RIGHT\nframe 20 35\ntap RIGHT\nframe 20\nshow game\n",
+       QuickWin(3) + Idle(4) + "start 3\n" + kBegin +
+           "step\nframe 20 15\ntap RIGHT\nframe 20 35\ntap RIGHT\nframe 20\nshow game\n",
        "game", "level", 4},
       {"level intro: a direction at 300 ms does not move the tank once play starts",
        Idle(4) + "start 4\nframe 20 15\ntap RIGHT\nframe 20 15\ntap SPACE\nframe 20\nstep\nshow tank\n", "tank", "x",
@@ -214,9 +218,10 @@ TEST(Menu, AQuickTapBetweenTwoFramesIsSeen) {
 }
 
 TEST(Pause, PauseKeyResumesAtOnceOtherKeysWait) {
-  SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin + "frame 20 10\ntap PAUSE\nshow game\nframe 20 5\ntap LEFT\n" +
-                       "frame 20\nshow game\nframe 20 30\ntap LEFT\nframe 20\nshow game\ntap PAUSE\nframe 20\ntap PAUSE\n" +
-                       "show game\nshow sounds\n");
+  SimResult r =
+      RunSim(Idle(4) + "start 4\n" + kBegin + "frame 20 10\ntap PAUSE\nshow game\nframe 20 5\ntap LEFT\n" +
+             "frame 20\nshow game\nframe 20 30\ntap LEFT\nframe 20\nshow game\ntap PAUSE\nframe 20\ntap PAUSE\n" +
+             "show game\nshow sounds\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::string paused, swallowed, resumed, toggled;
@@ -233,7 +238,8 @@ TEST(Pause, PauseKeyResumesAtOnceOtherKeysWait) {
 }
 
 TEST(Pause, NoEffectInMenuOrWhileTankIsLost) {
-  SimResult r = RunSim(Idle(4) + "menu\ntap PAUSE\nshow game\nstart 4\n" + kBegin + "key T\ntick\nrelease T\ntap PAUSE\nshow game\n");
+  SimResult r = RunSim(Idle(4) + "menu\ntap PAUSE\nshow game\nstart 4\n" + kBegin +
+                       "key T\ntick\nrelease T\ntap PAUSE\nshow game\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Field(r.out.substr(0, r.out.find('\n') + 1), "game", "paused"), 0);
   EXPECT_EQ(Field(r.out, "game", "paused"), 0);
@@ -241,7 +247,8 @@ TEST(Pause, NoEffectInMenuOrWhileTankIsLost) {
 }
 
 TEST(Activation, SwitchingAwayPausesAndStopsFrames) {
-  SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin + "show game\nactivate 0\nframe 20 100\nshow game\nactivate 1\nshow game\n");
+  SimResult r = RunSim(Idle(4) + "start 4\n" + kBegin +
+                       "show game\nactivate 0\nframe 20 100\nshow game\nactivate 1\nshow game\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::string running, away, back;
@@ -279,10 +286,10 @@ TEST(FrameTime, TheWorldAdvancesInWholeTwentyMillisecondFrames) {
   struct Case {
     int speed, ms, frames, pixels, progress;
   } cases[] = {
-      {100, 20, 1, 8, 8},  {60, 20, 1, 5, 5},  {130, 20, 1, 10, 10},  // one world frame each
-      {100, 2, 9, 0, 0},   {100, 2, 10, 8, 8},                        // ten 2 ms frames make one
-      {60, 3, 7, 5, 5},    {100, 10, 3, 8, 8},                        // 21 ms and 30 ms: one, 1 or 10 ms left
-      {100, 16, 5, 8, 32}, {130, 90, 1, 10, 40},                      // 80 ms: four; 90 ms: four and 10 ms left
+      {100, 20, 1, 8, 8},  {60, 20, 1, 5, 5},    {130, 20, 1, 10, 10},  // one world frame each
+      {100, 2, 9, 0, 0},   {100, 2, 10, 8, 8},                          // ten 2 ms frames make one
+      {60, 3, 7, 5, 5},    {100, 10, 3, 8, 8},                          // 21 ms and 30 ms: one, 1 or 10 ms left
+      {100, 16, 5, 8, 32}, {130, 90, 1, 10, 40},                        // 80 ms: four; 90 ms: four and 10 ms left
   };
   for (const Case& c : cases) {
     SimResult r = RunSim(Idle(4) + "speed " + std::to_string(c.speed) + "\nstart 4\n" + kBegin + "frame " +
@@ -380,9 +387,9 @@ TEST(FrameTime, DrawingLeadsByTheTimeNotYetSimulated) {
     bool stepDone;
     int32_t lead;
   } cases[] = {
-      {0, 8, false, 0}, {10, 8, false, 4}, {19, 8, false, 7},  // 0.42 px/ms at 100 %
-      {19, 38, false, 2},                                      // at most to the next cell
-      {15, 45, true, 0},                                       // the step is done: they stand
+      {0, 8, false, 0},   {10, 8, false, 4}, {19, 8, false, 7},  // 0.42 px/ms at 100 %
+      {19, 38, false, 2},                                        // at most to the next cell
+      {15, 45, true, 0},                                         // the step is done: they stand
   };
   ResetSimWorld();
   for (const Case& c : cases) {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "board/level_format.h"
 #include "game/random.h"
 #include "platform/headless/headless.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "sim.h"
 #include "support/test_support.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "platform/headless/headless.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "sim.h"
 #include "support/test_support.h"
@@ -19,7 +19,8 @@ std::string CheckInvariants() {
   for (int x = 0; x < 26; ++x) {
     for (int y = 0; y < 26; ++y) {
       const int c = gBoard.GetCell(x, y);
-      if (c > 18 || c == 14) return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds " + std::to_string(c);
+      if (c > 18 || c == 14)
+        return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds " + std::to_string(c);
       if (c == 7) return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds 7 after the writes";
       if (c == 0) {
         ++zeros;

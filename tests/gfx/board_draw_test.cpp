@@ -1,11 +1,12 @@
 // The view onto the board: where the board lands, the listener point, which
 // tile each cell shows, and the order in which the objects are drawn.
+#include "gfx/board_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/globals.h"
-#include "gfx/board_draw.h"
 #include "gfx/synthetic_sheets.h"
 #include "sim.h"
 #include "ui/play_screen.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "game/random.h"
 #include "gfx/draw.h"
 #include "gfx/synthetic_sheets.h"
+#include "platform/messages.h"
 #include "sim.h"
 
 namespace {
@@ -116,7 +116,8 @@ TEST(RecoveringBlit, RetriesABusyBlitterAndStopsAtAnythingElse) {
       last = b.result;
     }
     EXPECT_EQ(attempts, c.attempts);
-    EXPECT_EQ(headless::RestoreCount() - restores, c.restores * 9);  // pages, five sheets, the panel, the note's letters
+    EXPECT_EQ(headless::RestoreCount() - restores,
+              c.restores * 9);  // pages, five sheets, the panel, the note's letters
     EXPECT_EQ(last, c.copied ? BlitResult::Ok : c.failure);
   }
 }

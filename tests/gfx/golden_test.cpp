@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "game/random.h"
 #include "gfx/screenshot.h"
 #include "gfx/synthetic_sheets.h"
+#include "platform/messages.h"
 #include "sim.h"
 
 namespace {

@@ -127,7 +127,8 @@ std::vector<uint32_t> PanelAfter(int32_t resolution, int32_t depth, const std::v
   }
   std::vector<uint32_t> pixels;
   for (int32_t y = 0; y < gApp.screenHeight; ++y)
-    for (int32_t x = gDrawArea.panelX; x < gApp.screenWidth; ++x) pixels.push_back(headless::PixelAt(gDisplay.backPage, x, y));
+    for (int32_t x = gDrawArea.panelX; x < gApp.screenWidth; ++x)
+      pixels.push_back(headless::PixelAt(gDisplay.backPage, x, y));
   return pixels;
 }
 

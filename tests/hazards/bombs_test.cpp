@@ -3,7 +3,6 @@
 // a starting bomb leaves in its cell for the rest of the decision tick.
 #include "support/test_support.h"
 
-
 namespace {
 
 enum Outcome { Rests, Falls, RollsRight, RollsLeft };
@@ -44,16 +43,21 @@ TEST(BombScan, CodeBelowDecides) {
     CellCode below;
     Outcome expected;
   } cases[] = {
-      {CellEmpty, Falls},           {CellTank, Rests},          {CellPurpleMutant, Rests},   {CellBrickWall, Rests},
-      {CellEarth, Rests},           {CellExplosion, Rests},     {CellYellowMutant, Rests},   {CellHardWall, RollsRight},
-      {CellStoneAny, RollsRight},   {CellBomb, RollsRight},     {CellBombBox, RollsRight},   {CellFuelBarrel, RollsRight},
-      {CellMushroom, RollsRight},   {CellExtraTank, RollsRight}, {CellUnused, RollsRight},   {CellStone0, RollsRight},
-      {CellStone1, RollsRight},     {CellStone2, RollsRight},   {CellStone3, RollsRight},
+      {CellEmpty, Falls},         {CellTank, Rests},           {CellPurpleMutant, Rests}, {CellBrickWall, Rests},
+      {CellEarth, Rests},         {CellExplosion, Rests},      {CellYellowMutant, Rests}, {CellHardWall, RollsRight},
+      {CellStoneAny, RollsRight}, {CellBomb, RollsRight},      {CellBombBox, RollsRight}, {CellFuelBarrel, RollsRight},
+      {CellMushroom, RollsRight}, {CellExtraTank, RollsRight}, {CellUnused, RollsRight},  {CellStone0, RollsRight},
+      {CellStone1, RollsRight},   {CellStone2, RollsRight},    {CellStone3, RollsRight},
   };
   for (const Case& c : cases) {
     FreshGame();
-    Put({{10, 10, CellBomb}, {10, 11, c.below}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
-         {11, 11, CellEmpty}, {20, 20, CellPurpleMutant}});
+    Put({{10, 10, CellBomb},
+         {10, 11, c.below},
+         {9, 10, CellEmpty},
+         {9, 11, CellEmpty},
+         {11, 10, CellEmpty},
+         {11, 11, CellEmpty},
+         {20, 20, CellPurpleMutant}});
     gPurpleMutants.Spawn(20, 20);
     if (c.below == CellYellowMutant) gYellowMutants.Spawn(10, 11);
     if (c.below == CellPurpleMutant) gPurpleMutants.Spawn(10, 11);
@@ -121,15 +125,23 @@ TEST(BombScan, RollChoices) {
       {"stone heading into the right cell", {{12, 10, CellEmpty}}, {{true, 12, 10, DirLeft}}, Rests},
       {"bomb heading into the right cell", {{12, 10, CellEmpty}}, {{false, 12, 10, DirLeft}}, Rests},
       {"bomb falling into the right cell", {{11, 9, CellEmpty}}, {{false, 11, 9, DirDown}}, Rests},
-      {"right blocked, bomb heading into the left cell", {{11, 10, CellEarth}, {8, 10, CellEmpty}},
-       {{false, 8, 10, DirRight}}, Rests},
-      {"right blocked, stone heading into the left cell", {{11, 10, CellEarth}, {8, 10, CellEmpty}},
-       {{true, 8, 10, DirRight}}, Rests},
+      {"right blocked, bomb heading into the left cell",
+       {{11, 10, CellEarth}, {8, 10, CellEmpty}},
+       {{false, 8, 10, DirRight}},
+       Rests},
+      {"right blocked, stone heading into the left cell",
+       {{11, 10, CellEarth}, {8, 10, CellEmpty}},
+       {{true, 8, 10, DirRight}},
+       Rests},
       {"a bomb in flight elsewhere", {{14, 9, CellEmpty}}, {{false, 14, 9, DirDown}}, RollsRight},
   };
   for (const Case& c : cases) {
     FreshGame();
-    Put({{10, 10, CellBomb}, {10, 11, CellHardWall}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
+    Put({{10, 10, CellBomb},
+         {10, 11, CellHardWall},
+         {9, 10, CellEmpty},
+         {9, 11, CellEmpty},
+         {11, 10, CellEmpty},
          {11, 11, CellEmpty}});
     for (const Cell& cell : c.cells) gBoard.SetCell(cell.x, cell.y, static_cast<CellCode>(cell.code));
     for (const Flight& f : c.flights) {
@@ -155,17 +167,17 @@ TEST(BombLanding, ArrivalByWhatLiesUnder) {
     CellCode under;
     Effect effect;
   } cases[] = {
-      {DirDown, CellYellowMutant, KillsBelow}, {DirDown, CellPurpleMutant, KillsBelow},
-      {DirDown, CellEmpty, RestsThere},        {DirDown, CellExplosion, RestsThere},
-      {DirDown, CellTank, ExplodesThere},      {DirDown, CellHardWall, ExplodesThere},
-      {DirDown, CellBrickWall, ExplodesThere}, {DirDown, CellEarth, ExplodesThere},
-      {DirDown, CellStoneAny, ExplodesThere},  {DirDown, CellBomb, ExplodesThere},
-      {DirDown, CellBombBox, ExplodesThere},   {DirDown, CellFuelBarrel, ExplodesThere},
-      {DirDown, CellMushroom, ExplodesThere},  {DirDown, CellExtraTank, ExplodesThere},
-      {DirDown, CellStone0, ExplodesThere},    {DirDown, CellStone3, ExplodesThere},
-      {DirRight, CellEmpty, RestsThere},       {DirRight, CellEarth, RestsThere},
+      {DirDown, CellYellowMutant, KillsBelow},  {DirDown, CellPurpleMutant, KillsBelow},
+      {DirDown, CellEmpty, RestsThere},         {DirDown, CellExplosion, RestsThere},
+      {DirDown, CellTank, ExplodesThere},       {DirDown, CellHardWall, ExplodesThere},
+      {DirDown, CellBrickWall, ExplodesThere},  {DirDown, CellEarth, ExplodesThere},
+      {DirDown, CellStoneAny, ExplodesThere},   {DirDown, CellBomb, ExplodesThere},
+      {DirDown, CellBombBox, ExplodesThere},    {DirDown, CellFuelBarrel, ExplodesThere},
+      {DirDown, CellMushroom, ExplodesThere},   {DirDown, CellExtraTank, ExplodesThere},
+      {DirDown, CellStone0, ExplodesThere},     {DirDown, CellStone3, ExplodesThere},
+      {DirRight, CellEmpty, RestsThere},        {DirRight, CellEarth, RestsThere},
       {DirRight, CellYellowMutant, RestsThere}, {DirRight, CellTank, RestsThere},
-      {DirLeft, CellEmpty, RestsThere},        {DirLeft, CellBomb, RestsThere},
+      {DirLeft, CellEmpty, RestsThere},         {DirLeft, CellBomb, RestsThere},
       {DirLeft, CellPurpleMutant, RestsThere},
   };
   for (const Case& c : cases) {
@@ -294,9 +306,9 @@ TEST(BombHarness, FallsCellByCellAndExplodesOnSolidGround) {
 TEST(BombHarness, LandsOnTheTank) {
   const std::string board = Level({{10, 7, CellTank}, {10, 6, CellEmpty}, {10, 5, CellBomb}});
   for (bool flee : {false, true}) {
-    const SimResult r = RunSim(board + kPlay + kMark + "step\nshow pools\nshow tank\n" + ShowCell(10, 6) + kMark +
-                               (flee ? "tap DOWN\n" : "") + "tick\nshow tank\n" + kMark +
-                               "tick\nshow tank\nshow sounds\n");
+    const SimResult r =
+        RunSim(board + kPlay + kMark + "step\nshow pools\nshow tank\n" + ShowCell(10, 6) + kMark +
+               (flee ? "tap DOWN\n" : "") + "tick\nshow tank\n" + kMark + "tick\nshow tank\nshow sounds\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> s = Sections(r.out);
     ASSERT_EQ(s.size(), 4u);
@@ -334,9 +346,9 @@ TEST(BombHarness, LandsOnAMutant) {
 // and its cell explodes; that explosion blasts at the following tick and sets
 // the bomb off, which blasts one tick later still.
 TEST(BombHarness, YellowMutantUnderABomb) {
-  const SimResult r = RunSim(Level({{10, 5, CellBomb}, {10, 6, CellYellowMutant}}) + kPlay +
-                             "show pools\nshow sounds\n" + ShowCell(10, 5) + kMark + "tick\nshow pools\nshow sounds\n" +
-                             kMark + "tick\nshow pools\nshow sounds\n");
+  const SimResult r =
+      RunSim(Level({{10, 5, CellBomb}, {10, 6, CellYellowMutant}}) + kPlay + "show pools\nshow sounds\n" +
+             ShowCell(10, 5) + kMark + "tick\nshow pools\nshow sounds\n" + kMark + "tick\nshow pools\nshow sounds\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> s = Sections(r.out);
   ASSERT_EQ(s.size(), 3u);
@@ -356,8 +368,8 @@ TEST(BombHarness, YellowMutantUnderABomb) {
 // along row 6 and reaches (11, 6) just as that explosion empties the cell, so
 // it moves in under the bomb and arrives at the end of step 4.
 TEST(BombHarness, YellowMutantWalksInUnderABomb) {
-  std::vector<Cell> cells = {{10, 5, CellBomb}, {9, 7, CellExplosion}, {14, 6, CellYellowMutant},
-                             {13, 6, CellEmpty}, {12, 6, CellEmpty},   {11, 6, CellEmpty}};
+  std::vector<Cell> cells = {{10, 5, CellBomb},  {9, 7, CellExplosion}, {14, 6, CellYellowMutant},
+                             {13, 6, CellEmpty}, {12, 6, CellEmpty},    {11, 6, CellEmpty}};
   std::string script = kPlay;
   for (int t = 2; t <= 4; ++t) script += "tick\n";
   script += std::string(kMark) + "step\nshow pools\n" + ShowCell(10, 5) + ShowCell(10, 6) + kMark +
@@ -386,7 +398,8 @@ TEST(BombHarness, YellowMutantWalksInUnderABomb) {
 TEST(BombHarness, PurpleMutantHoldsABombUp) {
   // Facing left at earth it turns to face down (earth), then right (empty),
   // and walks off at tick 3.
-  const std::string board = Level({{10, 5, CellBomb}, {10, 6, CellPurpleMutant}, {11, 6, CellEmpty}, {11, 7, CellEarth}});
+  const std::string board =
+      Level({{10, 5, CellBomb}, {10, 6, CellPurpleMutant}, {11, 6, CellEmpty}, {11, 7, CellEarth}});
   std::string script = kPlay + std::string("show pools\n") + ShowCell(10, 5);
   for (int t = 2; t <= 4; ++t) script += std::string(kMark) + "tick\nshow pools\n" + ShowCell(10, 5);
   const SimResult r = RunSim(board + script);
@@ -412,12 +425,12 @@ TEST(BombHarness, PurpleMutantHoldsABombUp) {
 // though nothing is under it; from the next tick it falls, and explodes where
 // it finally lands on something solid.
 TEST(BombHarness, PushedBombRestsThenFalls) {
-  const std::string board = Level({{8, 5, CellTank}, {9, 5, CellBomb}, {10, 5, CellEmpty}, {10, 6, CellEmpty},
-                                   {10, 7, CellEmpty}});
-  const SimResult r = RunSim(board + kPlay + "tap RIGHT\ntick\nshow pools\n" + ShowCell(9, 5) + kMark +
-                             "step\nshow pools\n" + ShowCell(10, 5) + kMark + "tick\nshow pools\n" + kMark +
-                             "step\nshow pools\n" + ShowCell(10, 6) + kMark + "tick\nstep\nshow pools\n" +
-                             ShowCell(10, 7));
+  const std::string board =
+      Level({{8, 5, CellTank}, {9, 5, CellBomb}, {10, 5, CellEmpty}, {10, 6, CellEmpty}, {10, 7, CellEmpty}});
+  const SimResult r =
+      RunSim(board + kPlay + "tap RIGHT\ntick\nshow pools\n" + ShowCell(9, 5) + kMark + "step\nshow pools\n" +
+             ShowCell(10, 5) + kMark + "tick\nshow pools\n" + kMark + "step\nshow pools\n" + ShowCell(10, 6) + kMark +
+             "tick\nstep\nshow pools\n" + ShowCell(10, 7));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> s = Sections(r.out);
   ASSERT_EQ(s.size(), 5u);
@@ -465,8 +478,7 @@ TEST(BombPool, FullPoolOverwritesSlotZero) {
   for (int y = 10; y <= 19; y += 3)
     for (int x = 1; x <= 24; ++x)
       cells.insert(cells.end(), {{x, y, CellBomb}, {x, y + 1, CellEmpty}, {x, y + 2, CellEmpty}});
-  for (int x = 20; x <= 24; ++x)
-    cells.insert(cells.end(), {{x, 7, CellBomb}, {x, 8, CellEmpty}, {x, 9, CellEmpty}});
+  for (int x = 20; x <= 24; ++x) cells.insert(cells.end(), {{x, 7, CellBomb}, {x, 8, CellEmpty}, {x, 9, CellEmpty}});
   const SimResult r = RunSim(Level(cells, false) + kPlay + "show pools\n" + kMark + "step\nshow board\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> s = Sections(r.out);

@@ -5,7 +5,6 @@
 
 #include "support/test_support.h"
 
-
 namespace {
 
 // Level 2 with the cells, played for `ticks` decision ticks; section k of the
@@ -41,17 +40,17 @@ TEST(ExplosionBlast, NeighbourCodeDecides) {
     int cellAfter;
     int phaseAfter;  // of the explosion in (9, 10), or None
   } cases[] = {
-      {CellBrickWall, CellExplosion, PhaseBurning},  {CellEarth, CellExplosion, PhaseBurning},
-      {CellEmpty, CellExplosion, PhaseBurning},      {CellStone0, CellExplosion, PhaseBurning},
-      {CellStone3, CellExplosion, PhaseBurning},     {CellYellowMutant, CellExplosion, PhaseBurning},
+      {CellBrickWall, CellExplosion, PhaseBurning},    {CellEarth, CellExplosion, PhaseBurning},
+      {CellEmpty, CellExplosion, PhaseBurning},        {CellStone0, CellExplosion, PhaseBurning},
+      {CellStone3, CellExplosion, PhaseBurning},       {CellYellowMutant, CellExplosion, PhaseBurning},
       {CellPurpleMutant, CellExplosion, PhaseBurning}, {CellMushroom, CellExplosion, PhaseBurning},
-      {CellBomb, CellExplosion, PhaseBlast},         {CellBombBox, CellExplosion, PhaseBlast},
-      {CellFuelBarrel, CellExplosion, PhaseBlast},   {CellExtraTank, CellExplosion, PhaseBlast},
-      {CellTank, CellExplosion, PhaseBlast},         {CellHardWall, CellHardWall, None},
+      {CellBomb, CellExplosion, PhaseBlast},           {CellBombBox, CellExplosion, PhaseBlast},
+      {CellFuelBarrel, CellExplosion, PhaseBlast},     {CellExtraTank, CellExplosion, PhaseBlast},
+      {CellTank, CellExplosion, PhaseBlast},           {CellHardWall, CellHardWall, None},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> s =
-        PlayTicks({{10, 10, CellExplosion}, {9, 10, c.code}}, 2, "show tank\nshow game\n" + ShowCell(9, 10) + ShowCell(8, 10));
+    const std::vector<std::string> s = PlayTicks({{10, 10, CellExplosion}, {9, 10, c.code}}, 2,
+                                                 "show tank\nshow game\n" + ShowCell(9, 10) + ShowCell(8, 10));
     ASSERT_EQ(s.size(), 2u);
     const std::string what = "code " + std::to_string(c.code);
     // Untouched before the blast (the tank and mutants leave their cell empty
@@ -152,9 +151,8 @@ TEST(ExplosionLifecycle, FullExplosionInOpenEarth) {
 
 // Hard wall beside a blast is untouched; a brick wall burns and is gone.
 TEST(ExplosionLifecycle, WallsBesideABlast) {
-  const std::vector<std::string> s =
-      PlayTicks({{10, 10, CellExplosion}, {9, 10, CellHardWall}, {11, 10, CellBrickWall}}, 5,
-                ShowCell(9, 10) + ShowCell(11, 10));
+  const std::vector<std::string> s = PlayTicks(
+      {{10, 10, CellExplosion}, {9, 10, CellHardWall}, {11, 10, CellBrickWall}}, 5, ShowCell(9, 10) + ShowCell(11, 10));
   ASSERT_EQ(s.size(), 5u);
   for (int t = 0; t < 5; ++t) {
     EXPECT_EQ(CellIn(s[t], 9, 10), CellHardWall) << "tick " << t + 1;
@@ -202,13 +200,13 @@ TEST(ExplosionTiming, WhichTickBlasts) {
 // A blast carries on only through bombs, boxes, barrels and extra tanks, one
 // cell per decision tick, and never reaches past the eight neighbours.
 TEST(ExplosionChain, OneCellPerTick) {
-  const std::vector<Cell> row = {{5, 10, CellExplosion}, {6, 10, CellBomb},      {7, 10, CellBombBox},
+  const std::vector<Cell> row = {{5, 10, CellExplosion},  {6, 10, CellBomb},      {7, 10, CellBombBox},
                                  {8, 10, CellFuelBarrel}, {9, 10, CellExtraTank}, {10, 10, CellBomb},
                                  {11, 10, CellBomb}};
   const std::vector<std::string> s = PlayTicks(row, 10, ShowCell(12, 10) + ShowCell(13, 10));
   ASSERT_EQ(s.size(), 10u);
   for (int k = 0; k <= 6; ++k) EXPECT_EQ(BlastTicks(s, 5 + k, 10), std::vector<int>{2 + k}) << "cell " << 5 + k;
-  EXPECT_EQ(CellIn(s[6], 12, 10), CellEarth);  // tick 7: not yet
+  EXPECT_EQ(CellIn(s[6], 12, 10), CellEarth);      // tick 7: not yet
   EXPECT_EQ(CellIn(s[7], 12, 10), CellExplosion);  // tick 8: the last bomb's blast
   for (int t = 0; t < 10; ++t) EXPECT_EQ(CellIn(s[t], 13, 10), CellEarth) << "tick " << t + 1;
 }
@@ -297,7 +295,7 @@ TEST(ExplosionPasses, StartedInPassTwo) {
 TEST(ExplosionPool, OneExplosionPerCell) {
   FreshGame();
   EXPECT_EQ(gExplosions.ExplosionPhaseAt(5, 5), PhaseBurningDown);  // none there
-  gExplosions.StopExplosionAt(5, 5);                              // none there: nothing happens
+  gExplosions.StopExplosionAt(5, 5);                                // none there: nothing happens
   EXPECT_EQ(gBoard.GetCell(5, 5), CellEarth);
   gExplosions.StartExplosion(5, 5, PhaseLit);
   gExplosions.StartExplosion(6, 6, PhaseLit);
@@ -354,9 +352,8 @@ TEST(ExplosionPool, FullPoolOrphansTheCellOfSlotZero) {
 // The tank in a blast is destroyed; its own full explosion then blasts the
 // cells around it, the stone resting on it included.
 TEST(ExplosionBlast, TankCaughtByABlast) {
-  const std::vector<std::string> s =
-      PlayTicks({{10, 11, CellExplosion}, {11, 10, CellTank}, {11, 9, CellStone2}}, 3,
-                "show tank\nshow game\n" + ShowCell(11, 9));
+  const std::vector<std::string> s = PlayTicks({{10, 11, CellExplosion}, {11, 10, CellTank}, {11, 9, CellStone2}}, 3,
+                                               "show tank\nshow game\n" + ShowCell(11, 9));
   ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(Field(s[0], "tank", "alive"), 1);
   EXPECT_EQ(Field(s[1], "tank", "alive"), 0);
@@ -371,8 +368,8 @@ TEST(ExplosionBlast, TankCaughtByABlast) {
 
 // Killing the last mutant in a blast wins the level.
 TEST(ExplosionBlast, LastMutantKilledWinsTheLevel) {
-  const std::vector<std::string> s = PlayTicks({{10, 10, CellExplosion}, {9, 10, CellPurpleMutant}}, 2,
-                                               "show game\n", false);
+  const std::vector<std::string> s =
+      PlayTicks({{10, 10, CellExplosion}, {9, 10, CellPurpleMutant}}, 2, "show game\n", false);
   ASSERT_EQ(s.size(), 2u);
   EXPECT_EQ(Field(s[0], "game", "won"), 0);
   EXPECT_EQ(Field(s[1], "game", "won"), 1);
@@ -392,8 +389,8 @@ TEST(DeferredWrites, BlastMeetsAnObjectLeavingItsCell) {
   // when the stored explosion at (11, 4) blasts (10, 5).
   for (bool stones : {true, false}) {
     const CellCode a = stones ? CellStone0 : CellBomb, b = stones ? CellStone1 : CellBomb;
-    const std::vector<Cell> cells = {{10, 5, b},          {10, 6, a},          {10, 7, CellEmpty},
-                                     {10, 8, CellEmpty},  {10, 9, CellEmpty},  {11, 4, CellExplosion}};
+    const std::vector<Cell> cells = {{10, 5, b},         {10, 6, a},         {10, 7, CellEmpty},
+                                     {10, 8, CellEmpty}, {10, 9, CellEmpty}, {11, 4, CellExplosion}};
     const SimResult r = RunSim(Level(cells) + kPlay + "show pools\n" + kMark + "tick\nshow pools\nshow sounds\n" +
                                ShowCell(10, 5) + kMark + "step\nshow pools\n" + ShowCell(10, 5) + ShowCell(10, 6));
     ASSERT_EQ(r.status, 0) << r.err;

@@ -2,7 +2,6 @@
 // which the board is scanned, and what a stone does to what it lands on.
 #include "support/test_support.h"
 
-
 namespace {
 
 enum Outcome { Rests, Falls, RollsRight, RollsLeft };
@@ -43,15 +42,33 @@ TEST(StoneScan, CodeBelowDecides) {
     CellCode below;
     Outcome expected;
   } cases[] = {
-      {CellEmpty, Falls},          {CellTank, Rests},          {CellBrickWall, Rests},     {CellEarth, Rests},
-      {CellExplosion, Rests},      {CellYellowMutant, RollsRight}, {CellPurpleMutant, RollsRight},
-      {CellHardWall, RollsRight},  {CellStoneAny, RollsRight}, {CellBomb, RollsRight},     {CellBombBox, RollsRight},
-      {CellFuelBarrel, RollsRight}, {CellMushroom, RollsRight}, {CellExtraTank, RollsRight}, {CellUnused, RollsRight},
-      {CellStone0, RollsRight},    {CellStone1, RollsRight},   {CellStone2, RollsRight},   {CellStone3, RollsRight},
+      {CellEmpty, Falls},
+      {CellTank, Rests},
+      {CellBrickWall, Rests},
+      {CellEarth, Rests},
+      {CellExplosion, Rests},
+      {CellYellowMutant, RollsRight},
+      {CellPurpleMutant, RollsRight},
+      {CellHardWall, RollsRight},
+      {CellStoneAny, RollsRight},
+      {CellBomb, RollsRight},
+      {CellBombBox, RollsRight},
+      {CellFuelBarrel, RollsRight},
+      {CellMushroom, RollsRight},
+      {CellExtraTank, RollsRight},
+      {CellUnused, RollsRight},
+      {CellStone0, RollsRight},
+      {CellStone1, RollsRight},
+      {CellStone2, RollsRight},
+      {CellStone3, RollsRight},
   };
   for (const Case& c : cases) {
     FreshGame();
-    Put({{10, 10, CellStone1}, {10, 11, c.below}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
+    Put({{10, 10, CellStone1},
+         {10, 11, c.below},
+         {9, 10, CellEmpty},
+         {9, 11, CellEmpty},
+         {11, 10, CellEmpty},
          {11, 11, CellEmpty}});
     gBoard.ScanStones();
     const Outcome got = StoneOutcome(10, 10);
@@ -118,16 +135,24 @@ TEST(StoneScan, RollChoices) {
       {"stone falling into the right cell", {{11, 9, CellEmpty}}, {{true, 11, 9, DirDown}}, Rests},
       // Only stones in flight hold a stone back, bombs do not.
       {"bomb rolling into the right cell", {{12, 10, CellEmpty}}, {{false, 12, 10, DirLeft}}, RollsRight},
-      {"right blocked, stone rolling into the left cell", {{11, 10, CellEarth}, {8, 10, CellEmpty}},
-       {{true, 8, 10, DirRight}}, Rests},
-      {"right blocked, bomb rolling into the left cell", {{11, 10, CellEarth}, {8, 10, CellEmpty}},
-       {{false, 8, 10, DirRight}}, RollsLeft},
+      {"right blocked, stone rolling into the left cell",
+       {{11, 10, CellEarth}, {8, 10, CellEmpty}},
+       {{true, 8, 10, DirRight}},
+       Rests},
+      {"right blocked, bomb rolling into the left cell",
+       {{11, 10, CellEarth}, {8, 10, CellEmpty}},
+       {{false, 8, 10, DirRight}},
+       RollsLeft},
       // A stone in flight elsewhere changes nothing.
       {"stone falling past", {{14, 9, CellEmpty}}, {{true, 14, 9, DirDown}}, RollsRight},
   };
   for (const Case& c : cases) {
     FreshGame();
-    Put({{10, 10, CellStone3}, {10, 11, CellHardWall}, {9, 10, CellEmpty}, {9, 11, CellEmpty}, {11, 10, CellEmpty},
+    Put({{10, 10, CellStone3},
+         {10, 11, CellHardWall},
+         {9, 10, CellEmpty},
+         {9, 11, CellEmpty},
+         {11, 10, CellEmpty},
          {11, 11, CellEmpty}});
     for (const Cell& cell : c.cells) gBoard.SetCell(cell.x, cell.y, static_cast<CellCode>(cell.code));
     for (const Flight& f : c.flights) {
@@ -145,8 +170,8 @@ TEST(StoneScan, RollChoices) {
 // A stone that rolls or falls arrives in the next cell with its look; one that
 // moved sideways only takes the cell, whatever lies under it.
 TEST(StoneLanding, SidewaysArrivalOnlyTakesItsCell) {
-  const CellCode unders[] = {CellTank, CellYellowMutant, CellPurpleMutant, CellBomb, CellBombBox, CellEarth,
-                             CellHardWall, CellEmpty};
+  const CellCode unders[] = {CellTank,    CellYellowMutant, CellPurpleMutant, CellBomb,
+                             CellBombBox, CellEarth,        CellHardWall,     CellEmpty};
   for (int dir : {DirLeft, DirRight}) {
     for (CellCode u : unders) {
       FreshGame();
@@ -171,7 +196,9 @@ TEST(StoneLanding, FallActsOnWhatLiesUnder) {
     std::string sounds;
     bool explosionUnder;
   } cases[] = {
-      {.under = CellTank, .sounds = Sound(SoundStoneOnTank, 10, 6) + Sound(SoundStopLoops, 0, 0), .explosionUnder = true},
+      {.under = CellTank,
+       .sounds = Sound(SoundStoneOnTank, 10, 6) + Sound(SoundStopLoops, 0, 0),
+       .explosionUnder = true},
       {.under = CellYellowMutant, .sounds = "", .explosionUnder = true},
       {.under = CellPurpleMutant, .sounds = "", .explosionUnder = true},
       {.under = CellHardWall, .sounds = Sound(SoundStoneOnHard, 10, 6), .explosionUnder = false},
@@ -234,8 +261,14 @@ TEST(StoneLanding, FallActsOnWhatLiesUnder) {
 // at (10, 5) then finds a stone heading there, stays and leaves its free left
 // side alone. At the next tick it rolls left.
 TEST(StoneScan, RightToLeftScanDecidesWhoRollsIntoTheGap) {
-  const std::string board = Level({{10, 5, CellStone0}, {12, 5, CellStone1}, {10, 6, CellStone2}, {12, 6, CellStone3},
-                                   {11, 5, CellEmpty}, {11, 6, CellEmpty}, {9, 5, CellEmpty}, {9, 6, CellEmpty}});
+  const std::string board = Level({{10, 5, CellStone0},
+                                   {12, 5, CellStone1},
+                                   {10, 6, CellStone2},
+                                   {12, 6, CellStone3},
+                                   {11, 5, CellEmpty},
+                                   {11, 6, CellEmpty},
+                                   {9, 5, CellEmpty},
+                                   {9, 6, CellEmpty}});
   const SimResult r = RunSim(board + kPlay + "show pools\n" + kMark + "step\n" + ShowCell(9, 5) + ShowCell(10, 5) +
                              ShowCell(11, 5) + ShowCell(12, 5) + kMark + "tick\nshow pools\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -269,8 +302,9 @@ TEST(StoneScan, RightToLeftScanDecidesWhoRollsIntoTheGap) {
 TEST(StoneScan, ColumnOfThree) {
   const std::vector<Cell> column = {{10, 5, CellStone0}, {10, 6, CellStone1}, {10, 7, CellStone2}, {10, 8, CellEmpty}};
   std::string script = kPlay + std::string("show pools\n");
-  for (int i = 0; i < 3; ++i) script += std::string(kMark) + "step\n" + ShowCell(10, 5) + ShowCell(10, 6) +
-                                        ShowCell(10, 7) + ShowCell(10, 8) + ShowCell(11, 6) + "tick\nshow pools\n";
+  for (int i = 0; i < 3; ++i)
+    script += std::string(kMark) + "step\n" + ShowCell(10, 5) + ShowCell(10, 6) + ShowCell(10, 7) + ShowCell(10, 8) +
+              ShowCell(11, 6) + "tick\nshow pools\n";
 
   {  // Sides of earth: the stones go down one by one.
     const SimResult r = RunSim(Level(column) + script);
@@ -328,7 +362,7 @@ TEST(StoneLanding, SilentUntilItLands) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(CellIn(s[i], 10, 5 + i), CellStone0) << "step " << i;
   EXPECT_EQ(HazardSounds(s[0] + s[1] + s[2]), std::string());
   EXPECT_EQ(HazardSounds(s[3]), Sound(SoundStoneOnSoft, 10, 8));  // on earth at (10, 9)
-  EXPECT_EQ(CellIn(s[4], 10, 9), CellEarth);  // and there it stays
+  EXPECT_EQ(CellIn(s[4], 10, 9), CellEarth);                      // and there it stays
   EXPECT_EQ(HazardSounds(s[4]), std::string());
 }
 
@@ -344,10 +378,10 @@ TEST(StoneOnTank, RestsOnItButCrushesItWhenFalling) {
     EXPECT_TRUE(Records(r.out, "stone").empty()) << r.out;
     EXPECT_EQ(Field(r.out, "tank", "alive"), 1);
   }
-  const SimResult r = RunSim(Level({{10, 7, CellTank}, {10, 6, CellEmpty}, {10, 5, CellStone0}}) + kPlay + kMark +
-                             "step\nshow sounds\nshow tank\nshow game\nshow pools\n" + ShowCell(10, 6) + kMark +
-                             "tick\nshow pools\n" + ShowCell(10, 6) + kMark + "tick\nshow sounds\nshow pools\n" +
-                             ShowCell(10, 6));
+  const SimResult r =
+      RunSim(Level({{10, 7, CellTank}, {10, 6, CellEmpty}, {10, 5, CellStone0}}) + kPlay + kMark +
+             "step\nshow sounds\nshow tank\nshow game\nshow pools\n" + ShowCell(10, 6) + kMark + "tick\nshow pools\n" +
+             ShowCell(10, 6) + kMark + "tick\nshow sounds\nshow pools\n" + ShowCell(10, 6));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> s = Sections(r.out);
   ASSERT_EQ(s.size(), 4u);
@@ -400,10 +434,10 @@ TEST(StoneLanding, OnlyAFallSetsOffABomb) {
   }
   // The tank at (8, 5) pushes the stone at (9, 5), which stands on earth, right
   // into (10, 5), above the bomb at (10, 6).
-  const SimResult r = RunSim(Level({{8, 5, CellTank}, {9, 5, CellStone2}, {10, 5, CellEmpty}, {10, 6, CellBomb}}) +
-                             kPlay + "tap RIGHT\ntick\nshow pools\n" + kMark + "step\nshow pools\nshow sounds\n" +
-                             ShowCell(10, 5) + ShowCell(10, 6) + kMark + "tick 3\nshow pools\nshow sounds\n" +
-                             ShowCell(10, 5) + ShowCell(10, 6));
+  const SimResult r =
+      RunSim(Level({{8, 5, CellTank}, {9, 5, CellStone2}, {10, 5, CellEmpty}, {10, 6, CellBomb}}) + kPlay +
+             "tap RIGHT\ntick\nshow pools\n" + kMark + "step\nshow pools\nshow sounds\n" + ShowCell(10, 5) +
+             ShowCell(10, 6) + kMark + "tick 3\nshow pools\nshow sounds\n" + ShowCell(10, 5) + ShowCell(10, 6));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> s = Sections(r.out);
   ASSERT_EQ(s.size(), 3u);

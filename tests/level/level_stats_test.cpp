@@ -1,7 +1,8 @@
 // The level tool's figures: mutant pockets and their shapes, pickups cut off
 // by hard wall, the colony's room, and a solution's moves made one tick late.
-#include <gtest/gtest.h>
+#include "level_stats.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <iterator>
 
 #include "level_picture.h"
-#include "level_stats.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ LevelText Level(std::vector<std::string> rows) {
     for (int x = 0; x < 26; ++x) l.rows[y][x] = (x == 0 || y == 0 || x == 25 || y == 25) ? CellHardWall : CellEarth;
   const std::string symbols = "Typ#%._o*BFmX+";
   for (size_t y = 0; y < rows.size(); ++y)
-    for (size_t x = 0; x < rows[y].size(); ++x)
-      l.rows[y + 1][x + 1] = static_cast<CellCode>(symbols.find(rows[y][x]));
+    for (size_t x = 0; x < rows[y].size(); ++x) l.rows[y + 1][x + 1] = static_cast<CellCode>(symbols.find(rows[y][x]));
   return l;
 }
 
@@ -30,13 +29,7 @@ LevelText Level(std::vector<std::string> rows) {
 
 TEST(LevelStats, PocketsAreOpenGroundAroundMutantsAndShapesIgnoreTurning) {
   const LevelText l = Level({
-      "T...........",
-      ".y__........",
-      ".___........",
-      "............",
-      "......p.....",
-      "......_.....",
-      "......_.....",
+      "T...........", ".y__........", ".___........", "............", "......p.....", "......_.....", "......_.....",
       "............",
       "..y___y_____",  // a long tunnel with two mutants
       "............",

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/key_map.h"
 #include "app/key_names.h"
+#include "platform/key_map.h"
 
 namespace {
 

@@ -261,8 +261,8 @@ class XServer : public ::testing::Test {
     XWindowAttributes a;
     std::vector<unsigned long> pixels;
     if (!XGetWindowAttributes(dpy_, w, &a)) return pixels;
-    XImage* img = XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                            ZPixmap);
+    XImage* img =
+        XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
     if (!img) return pixels;
     for (int y = 0; y < a.height; ++y)
       for (int x = 0; x < a.width; ++x) pixels.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
@@ -280,10 +280,9 @@ class XServer : public ::testing::Test {
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
-    const Window cover =
-        XCreateWindow(dpy_, DefaultRootWindow(dpy_), x, y, static_cast<unsigned>(a.width),
-                      static_cast<unsigned>(a.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel, &attrs);
+    const Window cover = XCreateWindow(dpy_, DefaultRootWindow(dpy_), x, y, static_cast<unsigned>(a.width),
+                                       static_cast<unsigned>(a.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attrs);
     XMapRaised(dpy_, cover);
     XSync(dpy_, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -365,7 +364,7 @@ TEST_F(XServer, ThePartsShownOfEachPictureAddUpToTheWholePicture) {
     ASSERT_NE(w, 0u) << letters;
     PressKey(w, XK_1);  // start level 1
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    PressKey(w, XK_Right);  // past the level's name
+    PressKey(w, XK_Right);                                         // past the level's name
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the mutants move, the clock runs
     // Focus elsewhere: the game stops its frames, and the picture stands.
     XSetInputFocus(dpy_, w, RevertToNone, CurrentTime);
@@ -417,7 +416,8 @@ TEST_F(XServer, EscapeInTheMenuAndACloseRequestEndTheGameWithItsSettingsSaved) {
     std::vector<StoredSetting> values;
     ASSERT_TRUE(ParseSettingsText(text, kSettingsKeyPath, &values)) << what;
     for (const StoredSetting& b : before) {
-      const auto saved = std::find_if(values.begin(), values.end(), [&](const StoredSetting& v) { return v.name == b.name; });
+      const auto saved =
+          std::find_if(values.begin(), values.end(), [&](const StoredSetting& v) { return v.name == b.name; });
       ASSERT_NE(saved, values.end()) << what << ": " << b.name << " not saved";
       EXPECT_EQ(saved->data, b.data) << what << ": " << b.name;
     }

@@ -290,10 +290,12 @@ TEST_F(SettingsFolder, ReadingTakesOnlyASmallRegularFileAndNeverWaits) {
   for (const auto& c : cases) {
     auto result = std::make_shared<std::pair<bool, std::string>>();
     const std::string path = c.path;
-    ASSERT_TRUE(FinishesWithin(5, [result, path] {
-      std::string text;
-      result->first = ReadSettingsFile(path, &text, &result->second);
-    })) << c.path << " blocks the reading";
+    ASSERT_TRUE(FinishesWithin(5,
+                               [result, path] {
+                                 std::string text;
+                                 result->first = ReadSettingsFile(path, &text, &result->second);
+                               }))
+        << c.path << " blocks the reading";
     EXPECT_EQ(result->first, c.read) << c.path;
     EXPECT_NE(result->second.find(c.why), std::string::npos) << c.path << ": " << result->second;
   }

@@ -170,9 +170,10 @@ TEST(SimInputs, ARecordingOnlyPressesKeysRunsFramesAndPrints) {
   EXPECT_EQ(RunWithin(BoardScript(2, 5, {{4, 5, 0}}) + "start 2\nbegin\ngo R2\n", noFiles).err, "");
   EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"good.map"});
   // What a recording holds runs as in any script.
-  const std::string recorded = "seed 7\nspeed 100\nresolution 1\nreached 3\nstart 2\nframe 20 26\ntap SPACE\n"
-                               "frame 20\nkey RIGHT\ntick 3\nrelease RIGHT\nstep\npointer 10 10\nclick\n"
-                               "activate 0\nactivate 1\nmenu\nshow tank\n";
+  const std::string recorded =
+      "seed 7\nspeed 100\nresolution 1\nreached 3\nstart 2\nframe 20 26\ntap SPACE\n"
+      "frame 20\nkey RIGHT\ntick 3\nrelease RIGHT\nstep\npointer 10 10\nclick\n"
+      "activate 0\nactivate 1\nmenu\nshow tank\n";
   const SimResult own = RunWithin(recorded), replayed = RunWithin(recorded, recording);
   EXPECT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.out, own.out);

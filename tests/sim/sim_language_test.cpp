@@ -67,11 +67,11 @@ TEST(SimLanguage, KeyNames) {
   struct Case {
     const char* name;
     int code;
-  } cases[] = {{"LEFT", 0x25}, {"UP", 0x26},     {"RIGHT", 0x27},  {"DOWN", 0x28},   {"SPACE", 0x20},
-               {"CTRL", 0x11}, {"SHIFT", 0x10},  {"INSERT", 0x2D}, {"CLEAR", 0x0C},  {"RETURN", 0x0D},
-               {"ESCAPE", 0x1B}, {"PAUSE", 0x13}, {"F9", 0x78},    {"F12", 0x7B},    {"A", 0x41},
-               {"Z", 0x5A},    {"0", 0x30},      {"9", 0x39},      {"NUMPAD0", 0x60}, {"NUMPAD9", 0x69},
-               {"0x4d", 0x4D}, {"0xFF", 0xFF},   {"0x100", -1},    {"left", -1},     {"NUMPAD", -1}};
+  } cases[] = {{"LEFT", 0x25},   {"UP", 0x26},    {"RIGHT", 0x27},  {"DOWN", 0x28},    {"SPACE", 0x20},
+               {"CTRL", 0x11},   {"SHIFT", 0x10}, {"INSERT", 0x2D}, {"CLEAR", 0x0C},   {"RETURN", 0x0D},
+               {"ESCAPE", 0x1B}, {"PAUSE", 0x13}, {"F9", 0x78},     {"F12", 0x7B},     {"A", 0x41},
+               {"Z", 0x5A},      {"0", 0x30},     {"9", 0x39},      {"NUMPAD0", 0x60}, {"NUMPAD9", 0x69},
+               {"0x4d", 0x4D},   {"0xFF", 0xFF},  {"0x100", -1},    {"left", -1},      {"NUMPAD", -1}};
   for (const Case& c : cases) EXPECT_EQ(KeyCodeOf(c.name), c.code) << c.name;
 }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_mixer.h"
+#include "platform/messages.h"
 #include "sim.h"
 #include "sound/mixer_gains.h"
 #include "sound/sound_clip.h"
@@ -150,9 +150,15 @@ TEST(SoundBank, GainsFromHundredthsOfADecibel) {
   struct Case {
     int volume, pan;
     double left, right;
-  } cases[] = {{0, 0, 1.0, 1.0},           {-600, 0, 0.5012, 0.5012}, {0, 600, 0.5012, 1.0},
-               {0, -2000, 1.0, 0.1},       {-2000, -1000, 0.1, 0.0316}, {-10000, 0, 0.0, 0.0},
-               {-9000, 1000, 0.0, 3.16e-5}, {0, 10000, 0.0, 1.0},      {500, 0, 1.0, 1.0}};
+  } cases[] = {{0, 0, 1.0, 1.0},
+               {-600, 0, 0.5012, 0.5012},
+               {0, 600, 0.5012, 1.0},
+               {0, -2000, 1.0, 0.1},
+               {-2000, -1000, 0.1, 0.0316},
+               {-10000, 0, 0.0, 0.0},
+               {-9000, 1000, 0.0, 3.16e-5},
+               {0, 10000, 0.0, 1.0},
+               {500, 0, 1.0, 1.0}};
   for (const Case& c : cases) {
     const SideGains g = GainsFor(c.volume, c.pan);
     EXPECT_NEAR(g.left, c.left, c.left * 1e-3 + 1e-9) << c.volume << " " << c.pan;

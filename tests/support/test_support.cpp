@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "platform/headless/headless.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 
 namespace {

@@ -182,7 +182,9 @@ TEST_F(HelpDialog, EscAndTheCloseBoxOpenAboutWhichOnlyItsOkCloses) {
   EXPECT_FALSE(gSeen[5].enabled[3]);
   EXPECT_EQ(gSeen[5].focus, kHelpPageText);
   EXPECT_EQ(gSeen[2].focus, kAboutOk);  // About opens with the focus on its OK
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundHelpPage, SoundDialogButton, SoundMenuClick, SoundDialogButton, SoundMenuClick, SoundDialogButton, SoundMenuClick, SoundDialogButton}));
+  EXPECT_EQ(Sounds(),
+            (std::vector<int32_t>{SoundHelpPage, SoundHelpPage, SoundDialogButton, SoundMenuClick, SoundDialogButton,
+                                  SoundMenuClick, SoundDialogButton, SoundMenuClick, SoundDialogButton}));
   EXPECT_EQ(headless::DialogsOpened(), 4);
 }
 
@@ -262,9 +264,10 @@ TEST_F(HelpDialog, ThePagesReadAsTheyShould) {
   EXPECT_EQ(control[13].substr(0, 8), "Gamepad:");
   // Every key the game answers is on the Control page.
   const std::string controls = gSeen[1].text;
-  for (const char* key : {"Arrow keys", "Shift", "Q,A,O,P", "8,2,4,6", "Clear", "Space", "Ctrl", "Insert", "M,",
-                          "numeric pad 0", "T:", "S:", "Pause", "Escape", "F12", "1:", "F9", "+ and -", "Alt+Enter", "F11",
-                          "Enter or Space", "Gamepad"})
+  for (const char* key :
+       {"Arrow keys", "Shift",         "Q,A,O,P",   "8,2,4,6", "Clear",          "Space",  "Ctrl", "Insert",
+        "M,",         "numeric pad 0", "T:",        "S:",      "Pause",          "Escape", "F12",  "1:",
+        "F9",         "+ and -",       "Alt+Enter", "F11",     "Enter or Space", "Gamepad"})
     EXPECT_NE(controls.find(key), std::string::npos) << key << " is missing from the Control page";
   ASSERT_EQ(other.size(), 14u);
   EXPECT_EQ(other[0], "INSTALLATION.");
@@ -354,7 +357,8 @@ TEST_F(HelpDialog, TheMenuOpensItAfterItsSoundAndTheDesktopAndRunsNoFrameMeanwhi
     EXPECT_EQ(s.flips, flips) << "no page was presented while " << s.caption << " was open";
     EXPECT_EQ(s.panX, panX) << "no menu frame ran while " << s.caption << " was open";
   }
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundHelpPage, SoundHelpPage, SoundDialogButton, SoundMenuClick, SoundDialogButton}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{SoundHelpPage, SoundHelpPage, SoundHelpPage, SoundDialogButton,
+                                            SoundMenuClick, SoundDialogButton}));
   // The frame that opened Help ends there; the next one shows the menu again.
   EXPECT_EQ(headless::FlipCount(), flips);
   EXPECT_EQ(gMenu.panX, panX);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "gfx/synthetic_sheets.h"
 #include "platform/controls.h"
 #include "platform/headless/headless.h"
+#include "platform/messages.h"
 #include "sim.h"
 #include "support/test_support.h"
 

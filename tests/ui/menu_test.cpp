@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "platform/messages.h"
 #include "gfx/synthetic_sheets.h"
+#include "platform/messages.h"
 #include "sim.h"
 #include "support/test_support.h"
 

@@ -149,7 +149,8 @@ std::string GameProgram() {
 void Play(Ui& ui) {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
-  std::string dir = cache && *cache == '/' ? std::string(cache) : std::string(home && *home ? home : "/tmp") + "/.cache";
+  std::string dir =
+      cache && *cache == '/' ? std::string(cache) : std::string(home && *home ? home : "/tmp") + "/.cache";
   dir += "/gravelorn-edit";
   ::mkdir(dir.c_str(), 0700);
   dir += "/play";
@@ -297,9 +298,7 @@ void BoardMouse(Ui& ui, const SDL_Event& e) {
 bool Shortcut(Ui& ui, const SDL_KeyboardEvent& k) {
   if (!(k.keysym.mod & KMOD_CTRL)) return false;
   switch (k.keysym.sym) {
-    case SDLK_z:
-      (k.keysym.mod & KMOD_SHIFT) ? ui.doc.Redo() : ui.doc.Undo();
-      return true;
+    case SDLK_z: (k.keysym.mod & KMOD_SHIFT) ? ui.doc.Redo() : ui.doc.Undo(); return true;
     case SDLK_y: ui.doc.Redo(); return true;
     case SDLK_s: Save(ui); return true;
     default: return false;
@@ -311,8 +310,10 @@ void DrawBoard(SDL_Renderer* r, const Ui& ui, const Textures& t) {
     for (int32_t x = 0; x < 26; ++x) DrawCell(r, t, ui.doc.At(x, y), x, y);
   for (const LevelProblem& p : ui.doc.Problems(ui.againstTable))
     for (const LevelCell& c : p.cells) Outline(r, c.x, c.y, c.x, c.y, SDL_Color{255, 40, 40, 255});
-  if (ui.filling && ui.hoverX >= 0) Outline(r, ui.fillX, ui.fillY, ui.hoverX, ui.hoverY, SDL_Color{255, 220, 60, 255});
-  else if (ui.hoverX >= 0) Outline(r, ui.hoverX, ui.hoverY, ui.hoverX, ui.hoverY, SDL_Color{255, 255, 255, 160});
+  if (ui.filling && ui.hoverX >= 0)
+    Outline(r, ui.fillX, ui.fillY, ui.hoverX, ui.hoverY, SDL_Color{255, 220, 60, 255});
+  else if (ui.hoverX >= 0)
+    Outline(r, ui.hoverX, ui.hoverY, ui.hoverX, ui.hoverY, SDL_Color{255, 255, 255, 160});
 }
 
 bool MakeFontTexture(SDL_Renderer* r) {
@@ -358,8 +359,8 @@ int main(int argc, char** argv) {
   kCell = std::clamp((usable.h - 2 * kMargin - 40) / 26, 16, 40);  // 40 leaves room for a title bar
   kBoardPixels = 26 * kCell;
   const int windowW = kBoardPixels + 3 * kMargin + kPanelWidth, windowH = std::max(kBoardPixels + 2 * kMargin, 640);
-  SDL_Window* window = SDL_CreateWindow("Gravelorn level editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
-                                        windowH, SDL_WINDOW_SHOWN);
+  SDL_Window* window = SDL_CreateWindow("Gravelorn level editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        windowW, windowH, SDL_WINDOW_SHOWN);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
   if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {

@@ -37,10 +37,10 @@ bool BuildTileAtlas(int32_t skin, std::vector<uint8_t>* rgba) {
 EditorTiles EditorTilesFor(CellCode code, int32_t x, int32_t y) {
   constexpr int32_t kGround = 14;
   switch (code) {
-    case CellTank: return {kGround, 2};           // facing right, as a level starts
+    case CellTank: return {kGround, 2};  // facing right, as a level starts
     case CellYellowMutant: return {kGround, 4};
     case CellPurpleMutant: return {kGround, 8};
-    case CellStoneAny: return {24, -1};            // its look is drawn at load time
+    case CellStoneAny: return {24, -1};  // its look is drawn at load time
     case CellMushroom: return {kGround, 28};
     case CellExplosion: return {kGround, 32};
     default: {

@@ -60,9 +60,9 @@ class LevelEditor {
   static bool Same(const LevelText& a, const LevelText& b);
 
   LevelText level_;
-  LevelText saved_;          // as opened or last saved
-  std::string savedText_;    // the bytes it had then
-  std::string preamble_;     // the comment lines before the level, kept as written
+  LevelText saved_;        // as opened or last saved
+  std::string savedText_;  // the bytes it had then
+  std::string preamble_;   // the comment lines before the level, kept as written
   std::string path_;
   std::vector<LevelText> undo_, redo_;
   bool inStroke_ = false;

@@ -166,7 +166,6 @@ void ReadStatus(const std::string& out, SolutionFacts* s) {
 
 }  // namespace
 
-
 bool MeasureLevel(int32_t number, const std::string& root, int32_t jobs, LevelReport* out, std::string* error) {
   char nn[8];
   std::snprintf(nn, sizeof nn, "%02d", number);

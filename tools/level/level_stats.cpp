@@ -130,7 +130,8 @@ void TankReach(const LevelText& level, bool reach[26][26]) {
   for (int y = 0; y < 26; ++y)
     for (int x = 0; x < 26; ++x)
       if (level.rows[y][x] == CellTank) {
-        Fill(x, y, [&](int cx, int cy) { return level.rows[cy][cx] != CellHardWall; }, reach);
+        Fill(
+            x, y, [&](int cx, int cy) { return level.rows[cy][cx] != CellHardWall; }, reach);
         return;
       }
 }
@@ -237,8 +238,8 @@ std::string FormatReport(const LevelReport& r) {
     o << "  solution: none\n";
   } else {
     o << "  solution: " << (s.won ? "wins with five tanks" : "FAILS: " + s.failure) << "\n";
-    o << "  time: " << s.ticks << " ticks, " << s.timeUsed << " of " << s.limit << " tenths (" << Percent(s.timeUsed, s.limit)
-      << "), " << s.idleTicks << " ticks idle\n";
+    o << "  time: " << s.ticks << " ticks, " << s.timeUsed << " of " << s.limit << " tenths ("
+      << Percent(s.timeUsed, s.limit) << "), " << s.idleTicks << " ticks idle\n";
     o << "  fuel: " << s.moves << " cells driven of " << s.moves + s.fuelLeft << " ("
       << Percent(s.moves, s.moves + s.fuelLeft) << ")\n";
     o << "  bombs: " << s.bombsPut << " put down of " << s.bombsPut + s.bombsLeft << " ("
@@ -261,15 +262,16 @@ std::string FormatReport(const LevelReport& r) {
     o << "    at " << p.x << "," << p.y << ": " << ShapeName(p) << ", " << p.yellow << " yellow, " << p.purple
       << " purple\n";
   if (r.colony.mushrooms > 0) {
-    o << "  colony: " << r.colony.mushrooms << " mushrooms, " << r.colony.sealed << " sealed in hard wall, room to grow "
-      << r.colony.room << " cells";
+    o << "  colony: " << r.colony.mushrooms << " mushrooms, " << r.colony.sealed
+      << " sealed in hard wall, room to grow " << r.colony.room << " cells";
     if (s.present)
       o << "; in play " << s.mushroomsStart << " grew to " << s.mushroomsMost << (s.colonyBurst ? ", burst" : "");
     o << "\n";
   }
   for (size_t i = 0; i < r.pickups.size(); ++i) {
     const Pickup& p = r.pickups[i];
-    o << "  pickup: " << PickupName(p.code) << " at " << p.x << "," << p.y << (p.reachable ? " reachable" : " UNREACHABLE");
+    o << "  pickup: " << PickupName(p.code) << " at " << p.x << "," << p.y
+      << (p.reachable ? " reachable" : " UNREACHABLE");
     if (s.present && i < s.pickupGone.size()) o << (s.pickupGone[i] ? ", taken or blown up" : ", left");
     o << "\n";
   }

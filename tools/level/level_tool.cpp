@@ -7,6 +7,8 @@
 // Exit status: 0 done; 1 a level breaks the rules or the output cannot be
 // written (no part of it is left); 2 a wrong command line or an input that
 // cannot be read (a folder, a pipe, a missing or far too large file).
+#include "level_tool.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -17,7 +19,6 @@
 #include "board/level_format.h"
 #include "board/level_pack.h"
 #include "board/level_text.h"
-#include "level_tool.h"
 #include "platform/file_io.h"
 
 namespace {

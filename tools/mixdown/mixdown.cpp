@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
   }
   const sdlmix::BusStats s = sdlmix::Stats();
   if (!gBare && s.frames > 0) {
-    std::fprintf(stderr, "mixdown: %.2f s, in front of the limiter %.2f dBFS, limited %.1f %% of the time, down to %.1f dB\n",
+    std::fprintf(stderr,
+                 "mixdown: %.2f s, in front of the limiter %.2f dBFS, limited %.1f %% of the time, down to %.1f dB\n",
                  static_cast<double>(gRendered) / rate, 20.0 * std::log10(std::max(1e-9f, s.peakIn)),
                  100.0 * static_cast<double>(s.framesLimited) / static_cast<double>(s.frames),
                  20.0 * std::log10(static_cast<double>(s.lowestGain)));

@@ -125,9 +125,9 @@ long long Count(const std::vector<std::string>& w, size_t i) { return Number(w, 
 bool IsRecordingCommand(const std::string& command) {
   // Set-up, the start, input and frames: nothing that reads or writes files
   // (map, screenshot), no level of its own, no solver command.
-  static const char* const kRecorded[] = {"seed",   "speed",   "resolution", "reached",  "menu", "start", "carry",
-                                          "key",    "release", "tap",        "repeat",   "pointer", "click",
-                                          "activate", "pad",   "bind",       "frame",    "tick", "step",  "show"};
+  static const char* const kRecorded[] = {"seed", "speed",   "resolution", "reached", "menu",    "start", "carry",
+                                          "key",  "release", "tap",        "repeat",  "pointer", "click", "activate",
+                                          "pad",  "bind",    "frame",      "tick",    "step",    "show"};
   for (const char* c : kRecorded)
     if (command == c) return true;
   return false;

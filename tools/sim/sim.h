@@ -1,9 +1,9 @@
 // The headless harness: runs a script against a fresh world.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
-#include <cstdint>
 #include <string>
 #include <vector>
 

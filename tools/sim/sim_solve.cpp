@@ -111,8 +111,7 @@ bool Holds(const std::vector<std::string>& w, size_t i) {
   if (c == "purple") return gPurpleMutants.count <= Num(w, i + 1, 0, 50, "count");
   if (c == "mutants") return TotalMutants() <= Num(w, i + 1, 0, 100, "count");
   if (c == "mushrooms") return gMushrooms.count <= Num(w, i + 1, 0, 500, "count");
-  if (c == "tank")
-    return gTank.cellX == Num(w, i + 1, 0, 25, "x") && gTank.cellY == Num(w, i + 2, 0, 25, "y");
+  if (c == "tank") return gTank.cellX == Num(w, i + 1, 0, 25, "x") && gTank.cellY == Num(w, i + 2, 0, 25, "y");
   if (c == "cell")
     return gBoard.GetCell(static_cast<int>(Num(w, i + 1, 0, 25, "x")), static_cast<int>(Num(w, i + 2, 0, 25, "y"))) ==
            Num(w, i + 3, 0, 18, "code");
@@ -165,8 +164,7 @@ void Step(int d) {
   Hold(d);
   OneTick();
   CheckAlive();
-  if (!gTank.moving || gTank.direction != d)
-    throw SolveError{std::string("blocked going ") + kDirLetter[d] + Where()};
+  if (!gTank.moving || gTank.direction != d) throw SolveError{std::string("blocked going ") + kDirLetter[d] + Where()};
   ++gMoves;
 }
 
@@ -361,9 +359,8 @@ void ShowStatus(std::ostream& out) {
                 "status tick=%llu time=%d limit=%d fuel=%d bombs=%d yellow=%d purple=%d mushrooms=%d lives=%d "
                 "alive=%d won=%d tank=%d,%d moves=%d bombsput=%d\n",
                 static_cast<unsigned long long>(gStarted ? gFrame.decisionTicks - gStartTick : 0), gGame.timeLeft,
-                gBoard.timeLimit, gTank.fuel, gTank.bombs, gYellowMutants.count, gPurpleMutants.count,
-                gMushrooms.count, gGame.lives, gTank.alive ? 1 : 0, gGame.levelWon ? 1 : 0, gTank.cellX, gTank.cellY,
-                gMoves, gBombsPut);
+                gBoard.timeLimit, gTank.fuel, gTank.bombs, gYellowMutants.count, gPurpleMutants.count, gMushrooms.count,
+                gGame.lives, gTank.alive ? 1 : 0, gGame.levelWon ? 1 : 0, gTank.cellX, gTank.cellY, gMoves, gBombsPut);
   out << buf;
 }
 

@@ -11,9 +11,9 @@ namespace headless {
 struct BufferInfo {
   bool playing, looping, lost, duplicate;
   int32_t pan, volume;
-  int32_t plays;       // times started
-  int32_t fills;       // times filled through a lock
-  uint32_t checksum;   // of the bytes last written into it
+  int32_t plays;      // times started
+  int32_t fills;      // times filled through a lock
+  uint32_t checksum;  // of the bytes last written into it
   uint32_t size;
   platform::SoundFormat format;
 };

@@ -24,8 +24,8 @@
 struct platform::Surface {
   soft::Buffer buffer;
   bool keyed = false;
-  Surface* back = nullptr;  // the other page of a flip chain, on its front page
-  bool primary = false;     // the window's own page, windowed
+  Surface* back = nullptr;         // the other page of a flip chain, on its front page
+  bool primary = false;            // the window's own page, windowed
   Surface* swappedWith = nullptr;  // on the primary: the page whose picture it took last
 };
 
@@ -196,7 +196,8 @@ BlitResult CopyOntoShown(soft::Pixels& dst, int32_t x, int32_t y, const soft::Pi
   const int32_t bpp = dst.bytesPerPixel;
   const size_t rowBytes = static_cast<size_t>(w) * bpp;
   for (int32_t row = 0; row < h; ++row) {
-    const uint8_t* s = src.data + static_cast<ptrdiff_t>(r.top + row) * src.pitch + static_cast<ptrdiff_t>(r.left) * bpp;
+    const uint8_t* s =
+        src.data + static_cast<ptrdiff_t>(r.top + row) * src.pitch + static_cast<ptrdiff_t>(r.left) * bpp;
     uint8_t* d = dst.data + static_cast<ptrdiff_t>(y + row) * dst.pitch + static_cast<ptrdiff_t>(x) * bpp;
     const Span diff = RowDifference(d, s, rowBytes, bpp);
     if (diff.Empty()) continue;
@@ -382,8 +383,8 @@ void ShowConverted(const soft::Pixels& p, SDL_Surface* window) {
 }
 
 // Nearest neighbour: every window column takes its page column.
-void ScaleRow(const uint32_t* __restrict in, const int32_t* __restrict columnOf, uint32_t* __restrict out,
-              int32_t from, int32_t to) {
+void ScaleRow(const uint32_t* __restrict in, const int32_t* __restrict columnOf, uint32_t* __restrict out, int32_t from,
+              int32_t to) {
   for (int32_t x = from; x < to; ++x) out[x] = in[columnOf[x]];
 }
 
@@ -506,7 +507,6 @@ void Forget(Surface* s) {
   if (gD.primary && gD.primary->swappedWith == s) gD.primary->swappedWith = nullptr;
   delete s;
 }
-
 
 }  // namespace
 
@@ -655,8 +655,8 @@ BlitResult Blit(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& so
   const soft::Pixels& from = src->buffer.px;
   keyed = keyed && src->keyed;
   if (dst->primary && !keyed && dst != src && x == 0 && y == 0 && source.left == 0 && source.top == 0 &&
-      source.right == from.width && source.bottom == from.height && from.width == d.width &&
-      from.height == d.height && from.bytesPerPixel == d.bytesPerPixel) {
+      source.right == from.width && source.bottom == from.height && from.width == d.width && from.height == d.height &&
+      from.bytesPerPixel == d.bytesPerPixel) {
     // The whole page onto the window's page, as every windowed frame ends:
     // the two swap pictures instead. Every frame repaints all it shows, so
     // the back page may start from the picture before, as a flip chain's does.

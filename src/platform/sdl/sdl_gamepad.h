@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/messages.h"
 #include "platform/controls.h"
+#include "platform/messages.h"
 
 namespace sdl {
 

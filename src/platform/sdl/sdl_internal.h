@@ -15,12 +15,12 @@ struct State {
   SDL_Renderer* renderer = nullptr;
   bool windowed = false;
   bool windowGone = false;
-  bool fullscreenSuspended = false;  // left for a dialog; back at the next picture
-  bool unmanaged = false;            // an X server where no window manager runs
-  bool coversScreenByItself = false; // full screen there: a borderless window as large as the screen
-  int windowW = 800, windowH = 600;  // the size asked for a window
-  bool useRenderer = false;          // through an SDL renderer (a GPU, or one the user chose) instead of the window's pixels
-  bool pacing = true;                // keep to the display's refresh (off only to measure)
+  bool fullscreenSuspended = false;   // left for a dialog; back at the next picture
+  bool unmanaged = false;             // an X server where no window manager runs
+  bool coversScreenByItself = false;  // full screen there: a borderless window as large as the screen
+  int windowW = 800, windowH = 600;   // the size asked for a window
+  bool useRenderer = false;  // through an SDL renderer (a GPU, or one the user chose) instead of the window's pixels
+  bool pacing = true;        // keep to the display's refresh (off only to measure)
 };
 State& Shared();
 

@@ -340,8 +340,8 @@ void UnlockBuffer(SoundBuffer* buffer, uint8_t*, uint32_t, uint8_t*, uint32_t) {
   const SoundFormat& f = buffer->format;
   SDL_AudioCVT cvt;
   const SDL_AudioFormat from = f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-  if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(f.channels), static_cast<int>(f.samplesPerSec), AUDIO_F32SYS,
-                        2, gMixer.frequency) < 0)
+  if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(f.channels), static_cast<int>(f.samplesPerSec), AUDIO_F32SYS, 2,
+                        gMixer.frequency) < 0)
     return;
   const uint32_t frame = f.channels * (f.bitsPerSample / 8);
   cvt.len = static_cast<int>(buffer->raw.size() / frame * frame);  // whole sample frames only

@@ -8,8 +8,8 @@ namespace sdlmix {
 
 // The bus: every voice summed, times the master gain, times a fixed headroom,
 // then a look-ahead limiter whose ceiling no output sample passes.
-constexpr float kHeadroom = 0.5f;        // -6 dB: one explosion over an engine loop stays clear of the ceiling
-constexpr float kCeiling = 0.8414f;      // -1.5 dBFS
+constexpr float kHeadroom = 0.5f;    // -6 dB: one explosion over an engine loop stays clear of the ceiling
+constexpr float kCeiling = 0.8414f;  // -1.5 dBFS
 constexpr float kLookaheadMs = 2.5f;
 constexpr float kReleaseMs = 80.0f;
 
