@@ -104,6 +104,8 @@ struct Ui {
   // The mouse: a stroke being painted, or a rectangle being dragged out.
   bool painting = false, filling = false;
   int32_t fillX = 0, fillY = 0, hoverX = -1, hoverY = -1;
+  // The level's problems as the panel last listed them; the board marks the same cells.
+  std::vector<LevelProblem> problems;
 };
 
 void SetStatus(Ui& ui, const std::string& s) {
@@ -241,7 +243,8 @@ void Panel(Ui& ui, const Textures& t, int windowH) {
   ImGui::Separator();
 
   ImGui::Checkbox("Hold to the game's own table", &ui.againstTable);
-  const std::vector<LevelProblem> problems = ui.doc.Problems(ui.againstTable);
+  ui.problems = ui.doc.Problems(ui.againstTable);
+  const std::vector<LevelProblem>& problems = ui.problems;
   if (problems.empty()) {
     ImGui::TextColored(ImVec4(0.4f, 0.9f, 0.4f, 1), "The level is sound.");
   } else {
@@ -308,7 +311,7 @@ bool Shortcut(Ui& ui, const SDL_KeyboardEvent& k) {
 void DrawBoard(SDL_Renderer* r, const Ui& ui, const Textures& t) {
   for (int32_t y = 0; y < 26; ++y)
     for (int32_t x = 0; x < 26; ++x) DrawCell(r, t, ui.doc.At(x, y), x, y);
-  for (const LevelProblem& p : ui.doc.Problems(ui.againstTable))
+  for (const LevelProblem& p : ui.problems)
     for (const LevelCell& c : p.cells) Outline(r, c.x, c.y, c.x, c.y, SDL_Color{255, 40, 40, 255});
   if (ui.filling && ui.hoverX >= 0)
     Outline(r, ui.fillX, ui.fillY, ui.hoverX, ui.hoverY, SDL_Color{255, 220, 60, 255});
