@@ -49,7 +49,9 @@ void ExplosionPool::AdvanceOne(Explosion& e) {
     case PhaseBurning: e.phase = PhaseBurningDown; break;
     case PhaseBurningDown:
       e.phase = PhaseDying;
-      gBoard.SetCell(e.cellX, e.cellY, CellEmpty);
+      // A tank, mutant or stone that was already on its way into the cell when
+      // the blast reached it has arrived in the fire since; it keeps its cell.
+      if (gBoard.GetCell(e.cellX, e.cellY) == CellExplosion) gBoard.SetCell(e.cellX, e.cellY, CellEmpty);
       break;
     default:  // dying: the last picture has been shown
       Free(static_cast<int32_t>(&e - explosions));

@@ -418,3 +418,23 @@ TEST(DeferredWrites, BlastMeetsAnObjectLeavingItsCell) {
     }
   }
 }
+
+// A blast can reach a cell while a stone is falling into it: the cell reads as
+// empty then, so it starts to burn, and the stone lands in the fire. When that
+// fire burns out the stone must still be there, not be wiped to empty ground.
+TEST(ExplosionBurnsOut, AStoneThatLandedInTheFireKeepsItsCell) {
+  // The stone at (11, 9) falls at tick 1 and goes on into (11, 11) at tick 2,
+  // the tick in which the stored explosion at (10, 10) blasts its neighbours.
+  const std::vector<Cell> cells = {
+      {11, 9, CellStone0}, {11, 10, CellEmpty}, {11, 11, CellEmpty}, {11, 12, CellHardWall}, {10, 10, CellExplosion}};
+  std::string script = Level(cells) + kPlay;
+  for (int t = 2; t <= 7; ++t) script += std::string(kMark) + "tick\nshow pools\n" + ShowCell(11, 11);
+  const SimResult r = RunSim(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> s = Sections(r.out);
+  ASSERT_EQ(s.size(), 7u);
+  ASSERT_EQ(RecordAt(s[1], "stone", 11, 10)["dir"], DirDown) << "the stone goes on falling at tick 2\n" << s[1];
+  EXPECT_EQ(RecordAt(s[1], "explosion", 11, 11)["phase"], PhaseBurning) << "the blast reached its way\n" << s[1];
+  EXPECT_TRUE(Records(s[6], "explosion").empty()) << "every fire has burnt out\n" << s[6];
+  EXPECT_EQ(CellIn(s[6], 11, 11), CellStone0) << "the stone lies where it landed";
+}
