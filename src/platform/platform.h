@@ -63,6 +63,24 @@ void DestroyMainWindow();
 // Ends the message loop with this code once the queue reaches it.
 void PostQuit(int32_t code);
 
+// --- a script at the controls ----------------------------------------------
+
+// The harness, and a replay watched in the window, play the game on a
+// script's clock and pointer. From StartScriptedInput on, TickCount starts at 0
+// and moves only by AdvanceScriptClock, and PointerPosition answers (0, 0)
+// until SetScriptPointer says otherwise; the headless layer always works so.
+void StartScriptedInput();
+void AdvanceScriptClock(uint32_t ms);
+void SetScriptPointer(int32_t x, int32_t y);
+
+// The machine's own clock in milliseconds, whatever TickCount answers: what
+// paces a replay being watched. The headless layer's moves only while
+// WaitMessageFor waits, so a test of pacing takes no time.
+uint32_t RealTickCount();
+
+// Waits until a message waits or ms have passed; true when one waits.
+bool WaitMessageFor(uint32_t ms);
+
 // --- display and surfaces ---------------------------------------------------
 
 // Every copy answers with one of these. Lost: the platform threw away a

@@ -12,6 +12,7 @@ headless::SoundRequest gSounds[kSoundCapacity];
 size_t gSoundCount = 0;
 
 uint32_t gTick = 0;
+uint32_t gRealTick = 0;  // moves only while WaitMessageFor waits
 headless::ClockHook gClockHook = nullptr;
 int32_t gPointerX = 0, gPointerY = 0;
 bool gCloseRequested = false;
@@ -34,6 +35,7 @@ namespace headless {
 void Reset() {
   gSoundCount = 0;
   gTick = 0;
+  gRealTick = 0;
   gPointerX = gPointerY = 0;
   gCloseRequested = false;
   gLastMessageBox.clear();
@@ -77,9 +79,21 @@ const std::vector<std::string>& DebugLines() { return gDebugLines; }
 
 }  // namespace headless
 
+namespace headless::internal {
+void PassRealTime(uint32_t ms) { gRealTick += ms; }
+}  // namespace headless::internal
+
 namespace platform {
 
 uint32_t TickCount() { return gTick; }
+uint32_t RealTickCount() { return gRealTick; }
+
+void StartScriptedInput() {
+  gTick = 0;
+  gPointerX = gPointerY = 0;
+}
+void AdvanceScriptClock(uint32_t ms) { headless::AdvanceTick(ms); }
+void SetScriptPointer(int32_t x, int32_t y) { headless::SetPointer(x, y); }
 uint32_t CalendarSeconds() { return 0; }
 
 bool FindResource(const char* type, const char* name, Bytes* out) {

@@ -64,6 +64,14 @@ void WaitMessage() {
   if (!gQueue.Waiting()) headless::PostMessage(Message{MessageKind::Close, 0});
 }
 
+bool WaitMessageFor(uint32_t ms) {
+  if (gQueue.Waiting()) return true;
+  if (gIdleHook) gIdleHook();
+  if (gQueue.Waiting()) return true;
+  headless::internal::PassRealTime(ms);  // nothing can arrive: the time simply passes
+  return false;
+}
+
 void DestroyMainWindow() {
   if (!gWindowExists) return;
   gWindowExists = false;

@@ -38,6 +38,13 @@ static_assert(Same(ScanKpEnter, SDL_SCANCODE_KP_ENTER) && Same(ScanInsert, SDL_S
 
 platform::MessageQueue gQueue;
 
+// A replay being watched: its script, not the machine, moves the clock and the pointer.
+struct Scripted {
+  bool on = false;
+  uint32_t tick = 0;
+  int32_t pointerX = 0, pointerY = 0;
+} gScripted;
+
 void Push(const Message& m) { gQueue.Push(m); }
 bool Pop(Message* out) { return gQueue.Take(out, sdl::Shared().windowGone); }
 
@@ -171,7 +178,15 @@ void PostToGame(const Message& message) { gQueue.Push(message); }
 
 namespace platform {
 
-uint32_t TickCount() { return SDL_GetTicks(); }
+uint32_t TickCount() { return gScripted.on ? gScripted.tick : SDL_GetTicks(); }
+uint32_t RealTickCount() { return SDL_GetTicks(); }
+
+void StartScriptedInput() { gScripted = Scripted{true, 0, 0, 0}; }
+void AdvanceScriptClock(uint32_t ms) { gScripted.tick += ms; }
+void SetScriptPointer(int32_t x, int32_t y) {
+  gScripted.pointerX = x;
+  gScripted.pointerY = y;
+}
 uint32_t CalendarSeconds() { return static_cast<uint32_t>(std::time(nullptr)); }
 
 bool FindResource(const char* type, const char* name, Bytes* out) {
@@ -202,6 +217,11 @@ void ShowMessageBox(const char* text, const char* caption) {
 }
 
 void PointerPosition(int32_t* x, int32_t* y) {
+  if (gScripted.on) {
+    *x = gScripted.pointerX;
+    *y = gScripted.pointerY;
+    return;
+  }
   int wx = 0, wy = 0;
   SDL_GetMouseState(&wx, &wy);
   sdl::WindowToPage(wx, wy, x, y);  // the game thinks in page pixels
@@ -275,6 +295,17 @@ void WaitMessage() {
     if (!SDL_WaitEvent(&e)) return;
     Translate(e);
     sdl::ShowPendingPage();  // an uncovered window gets its picture back while we wait
+  }
+}
+
+bool WaitMessageFor(uint32_t ms) {
+  sdl::ShowPendingPage();
+  const uint32_t start = SDL_GetTicks();
+  for (;;) {
+    if (gQueue.Waiting()) return true;
+    const uint32_t gone = SDL_GetTicks() - start;
+    if (gone >= ms) return false;
+    sdl::WaitForInput(ms - gone);
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "app/globals.h"
 #include "platform/messages.h"
-#include "sim.h"
+#include "replay/script.h"
 
 namespace {
 
