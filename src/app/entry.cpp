@@ -8,6 +8,11 @@
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "replay/recorder.h"
+#include "replay/watch.h"
+
+namespace {
+const std::string kReplaySuffix = ".gravelorn-replay";
+}  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine c;
@@ -17,8 +22,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.showHelp = true;
       continue;
     }
+    if (arg.size() > kReplaySuffix.size() &&
+        arg.compare(arg.size() - kReplaySuffix.size(), std::string::npos, kReplaySuffix) == 0 &&
+        arg.rfind("--", 0) != 0) {
+      c.replay = arg;
+      continue;
+    }
     if (arg.rfind("--", 0) == 0) {
-      if (arg == "--levels" || arg.rfind("--levels=", 0) == 0) {
+      if (arg == "--replay" || arg.rfind("--replay=", 0) == 0) {
+        if (arg != "--replay")
+          c.replay = arg.substr(9);
+        else if (i + 1 < argc && argv[i + 1])
+          c.replay = argv[++i];
+        else if (c.badOption.empty())
+          c.badOption = "--replay without a file";
+      } else if (arg == "--levels" || arg.rfind("--levels=", 0) == 0) {
         // The folder's name is not read for letters.
         if (arg == "--levels") {
           if (i + 1 < argc && argv[i + 1])
@@ -56,6 +74,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 const char* UsageText() {
   return "usage: gravelorn [LETTERS]... [--levels DIR|NAME] [-h|--help] [--version]\n"
+         "       gravelorn [LETTERS]... --replay FILE\n"
          "\n"
          "Every letter of the arguments counts, in any case; later letters win:\n"
          "  A, B, C, D   pages of 8, 16 (the default), 24 or 32 bits per pixel\n"
@@ -65,6 +84,9 @@ const char* UsageText() {
          "\n"
          "  --levels DIR play the pack of levels in DIR (level01.txt, level02.txt, ...);\n"
          "               a NAME is the pack $XDG_DATA_HOME/gravelorn/levels/NAME\n"
+         "  --replay FILE watch a recording (FILE.gravelorn-replay also does) or a level\n"
+         "               solution at its own pace: Pause or Space pauses, F plays at\n"
+         "               1x, 2x, 4x, Escape ends; then the game line it ended on\n"
          "  -h, --help   this text\n"
          "  --version    the version\n"
          "\n"
@@ -88,6 +110,17 @@ int32_t RunMessageLoop() {
   }
 }
 
+bool OpenGameWindow() {
+  if (!platform::CreateMainWindow(gWindowed, gApp.screenWidth, gApp.screenHeight)) {
+    platform::ShowMessageBox("Can't Creat Main Window", "error");
+    return false;
+  }
+  if (!InitDisplay()) return false;  // it has said why
+  SoundBankInit();                   // a failure leaves the game silent and running
+  platform::CreateTextFont(48);      // no font only means no frame counter
+  return true;
+}
+
 int GameMain(int argc, const char* const* argv, const char* versionText) {
   const CommandLine c = ParseCommandLine(argc, argv);
   if (!c.badOption.empty()) {
@@ -102,6 +135,7 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
     std::printf("%s\n", versionText);
     return 0;
   }
+  if (!c.replay.empty()) return WatchReplay(c);
 
   gSound.enabled = true;
   gApp.screenWidth = 800;
@@ -116,14 +150,8 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
   LoadSettings();
   // Full screen or a window as last chosen with Alt+Enter or F11, unless a W says otherwise for this run.
   gWindowed = c.windowLetter ? c.windowed : gApp.preferWindow;
-  if (!platform::CreateMainWindow(gWindowed, gApp.screenWidth, gApp.screenHeight)) {
-    platform::ShowMessageBox("Can't Creat Main Window", "error");
-    return 1;  // a game that could not start has failed
-  }
-  if (!InitDisplay()) return 1;  // it has said why
+  if (!OpenGameWindow()) return 1;  // a game that could not start has failed
   if (!packError.empty()) platform::ShowMessageBox(("The levels were refused:\n" + packError).c_str(), "Gravelorn");
-  SoundBankInit();               // a failure leaves the game silent and running
-  platform::CreateTextFont(48);  // no font only means no frame counter
   SeedRandom(platform::CalendarSeconds());
   // A folder it cannot use only means no recordings.
   StartRecorder(PackLevelCount() > 0 ? PackFolderFor(c.levels) : "");

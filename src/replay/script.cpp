@@ -129,6 +129,13 @@ long long Count(const std::vector<std::string>& w, size_t i) { return Number(w, 
 
 }  // namespace
 
+std::string CommandOf(const std::string& line) {
+  const size_t begin = line.find_first_not_of(" \t\r");
+  if (begin == std::string::npos || line[begin] == '#') return "";
+  const size_t end = line.find_first_of(" \t\r#", begin);
+  return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
 bool IsSolverCommand(const std::string& command) {
   static const char* const kSolver[] = {"begin", "go", "bomb", "face", "drive", "wait", "expect", "view", "status"};
   for (const char* c : kSolver)

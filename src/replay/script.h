@@ -46,6 +46,11 @@ bool IsSolverCommand(const std::string& command);
 inline constexpr long long kMaxScriptCount = 100000;
 // A longer line is refused rather than read on (a script of /dev/zero).
 inline constexpr size_t kMaxScriptLine = 4096;
+// As large as a script file may be (hours of a recording).
+inline constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+
+// The command a line begins with; "" for a blank line or a comment.
+std::string CommandOf(const std::string& line);
 
 // Runs the script; returns the exit status (0 at its end, 2 at a line it
 // cannot understand, after writing "line N: REASON" to err, with control

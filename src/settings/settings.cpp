@@ -11,6 +11,7 @@
 
 namespace {
 constexpr size_t kMaxKeyText = 512;  // a value this long is cut: never bind what was cut
+bool gHeld = false;                  // a replay is being watched: nothing to keep
 
 // Three decimal digits, "%03d" without a terminator; short values are out of range.
 int32_t ThreeDigits(const uint8_t* data, size_t size) {
@@ -105,7 +106,10 @@ void LoadSettings() {
   gMenu.firstEntry = true;
 }
 
+void HoldSettings(bool held) { gHeld = held; }
+
 void SaveSettings() {
+  if (gHeld) return;
   platform::SettingsKey* key = platform::CreateSettingsKey(kSettingsKeyPath);
   bool saved = key != nullptr;
   if (key) {

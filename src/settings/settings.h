@@ -38,4 +38,7 @@ std::string ProgressValueName();
 
 void LoadSettings();
 void SaveSettings();
+// While a replay is watched the settings in force are the recording's, not
+// the player's: SaveSettings then keeps nothing.
+void HoldSettings(bool held);
 void ApplyDefaultSettings();

@@ -9,10 +9,6 @@
 #include "platform/file_io.h"
 #include "sim.h"
 
-namespace {
-constexpr size_t kMaxScriptBytes = size_t{64} << 20;  // as large as a recording may be
-}
-
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const bool verify = argc > 1 && std::strcmp(argv[1], "--verify") == 0;

@@ -7,14 +7,7 @@
 
 namespace {
 
-constexpr size_t kLargestRecording = size_t{64} << 20;
-
-std::string FirstWord(const std::string& line) {
-  const size_t begin = line.find_first_not_of(" \t\r");
-  if (begin == std::string::npos || line[begin] == '#') return "";
-  const size_t end = line.find_first_of(" \t\r#", begin);
-  return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
+constexpr size_t kLargestRecording = kMaxScriptBytes;
 
 std::string Trimmed(const std::string& line) {
   const size_t begin = line.find_first_not_of(" \t\r");
@@ -52,7 +45,7 @@ int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& er
   lines.clear();
   lines.str(text);
   for (lineNo = 1; std::getline(lines, line); ++lineNo) {
-    const std::string cmd = FirstWord(line);
+    const std::string cmd = CommandOf(line);
     if (cmd.empty()) continue;
     const bool allowed = IsRecordingCommand(cmd);
     if (cmd == "levels") {
