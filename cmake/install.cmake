@@ -24,6 +24,9 @@ install(FILES "${GRAVELORN_DATA_DIR}/${GRAVELORN_METAINFO}"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT data)
 install(FILES "${GRAVELORN_DATA_DIR}/gravelorn.6" "${GRAVELORN_DATA_DIR}/gravelorn-edit.6"
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT data)
+# Recordings (*.gravelorn-replay) as a type of their own, which the desktop entry opens.
+install(FILES "${GRAVELORN_DATA_DIR}/gravelorn-replay.xml"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT data)
 
 if(NOT (GRAVELORN_TESTS OR BUILD_TESTING))
   return()
@@ -40,6 +43,8 @@ endfunction()
 find_program(GRAVELORN_DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(GRAVELORN_APPSTREAMCLI appstreamcli)
 find_program(GRAVELORN_GROFF groff)
+find_program(GRAVELORN_XMLLINT xmllint)
+find_program(GRAVELORN_UPDATE_MIME_DATABASE update-mime-database)
 
 if(GRAVELORN_DESKTOP_FILE_VALIDATE)
   add_test(NAME install_desktop_entry_valid
@@ -74,6 +79,23 @@ else()
   gravelorn_skipped_test(install_man_page_clean "groff not found (Debian package groff-base)")
 endif()
 
+if(GRAVELORN_XMLLINT)
+  add_test(NAME install_mime_type_well_formed
+    COMMAND "${GRAVELORN_XMLLINT}" --noout "${GRAVELORN_DATA_DIR}/gravelorn-replay.xml")
+  set_tests_properties(install_mime_type_well_formed PROPERTIES LABELS install)
+else()
+  gravelorn_skipped_test(install_mime_type_well_formed "xmllint not found (Debian package libxml2-utils)")
+endif()
+if(GRAVELORN_UPDATE_MIME_DATABASE)
+  add_test(NAME install_mime_type_valid
+    COMMAND "${CMAKE_COMMAND}" "-DUPDATE_MIME_DATABASE=${GRAVELORN_UPDATE_MIME_DATABASE}"
+            "-DXML=${GRAVELORN_DATA_DIR}/gravelorn-replay.xml" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/mime-check"
+            -P "${CMAKE_CURRENT_LIST_DIR}/check_mime.cmake")
+  set_tests_properties(install_mime_type_valid PROPERTIES LABELS install)
+else()
+  gravelorn_skipped_test(install_mime_type_valid "update-mime-database not found (Debian package shared-mime-info)")
+endif()
+
 # Installs the build tree under a scratch DESTDIR and checks that every file is where a desktop
 # looks for it; with appstreamcli, also that the metadata, desktop entry and icons agree.
 set(_expected
@@ -81,7 +103,8 @@ set(_expected
   "${CMAKE_INSTALL_FULL_DATADIR}/applications/gravelorn-edit.desktop"
   "${CMAKE_INSTALL_FULL_MANDIR}/man6/gravelorn-edit.6"
   "${CMAKE_INSTALL_FULL_DATADIR}/metainfo/${GRAVELORN_METAINFO}"
-  "${CMAKE_INSTALL_FULL_MANDIR}/man6/gravelorn.6")
+  "${CMAKE_INSTALL_FULL_MANDIR}/man6/gravelorn.6"
+  "${CMAKE_INSTALL_FULL_DATADIR}/mime/packages/gravelorn-replay.xml")
 foreach(size ${GRAVELORN_ICON_SIZES})
   list(APPEND _expected "${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/${size}x${size}/apps/gravelorn.png")
 endforeach()

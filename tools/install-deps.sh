@@ -12,5 +12,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   python3 python3-pil python3-numpy fonts-dejavu-core \
   clang clang-format libclang-rt-14-dev sox \
   libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev zlib1g-dev \
-  desktop-file-utils appstream groff-base \
+  desktop-file-utils appstream groff-base libxml2-utils shared-mime-info \
   xvfb openbox >/dev/null
