@@ -200,7 +200,8 @@ int WatchReplay(const CommandLine& c) {
   std::istringstream script(text);
   std::ostream nowhere(nullptr);  // the script's own show lines are not the watcher's to print
   std::ostringstream err;
-  const int status = RunScript(script, nowhere, err, slash == std::string::npos ? "." : path.substr(0, slash), rules, host);
+  const int status =
+      RunScript(script, nowhere, err, slash == std::string::npos ? "." : path.substr(0, slash), rules, host);
   if (status == 0) {
     char line[256];
     FormatGameLine(line, sizeof line);

@@ -1,7 +1,8 @@
 // The real game on a private X server (Xvfb), as a player starts and leaves
 // it: full screen covers the whole screen with or without a window manager,
 // Escape in the menu and a close request both end it with the settings
-// saved, and with no display at all it says why and fails at once.
+// saved, a replay watched plays to the harness's own line, and with no
+// display at all it says why and fails at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,12 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "replay/game_line.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "sim.h"
 
 // Last: Xlib's macros (None, Success, Bool) would clash with the names above.
 #include <X11/Xatom.h>
@@ -422,6 +427,52 @@ TEST_F(XServer, EscapeInTheMenuAndACloseRequestEndTheGameWithItsSettingsSaved) {
       EXPECT_EQ(saved->data, b.data) << what << ": " << b.name;
     }
   }
+}
+
+TEST_F(XServer, AReplayWatchedPausesSpeedsUpAndEndsOnTheHarnessLine) {
+  ASSERT_TRUE(StartWindowManager());
+  const std::string script = GRAVELORN_SOURCE_DIR "/solutions/level02.sim";
+  std::string expected;
+  {
+    std::ifstream in(script);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSimScript(in, out, err, GRAVELORN_SOURCE_DIR "/solutions"), 0) << err.str();
+    char line[256];
+    FormatGameLine(line, sizeof line);
+    expected = line;
+  }
+  const std::string printed = configDir_ + "/replay.out";
+  games_.push_back(
+      Spawn({"/bin/sh", "-c", "exec \"$0\" nw --replay \"$1\" > \"$2\"", Sibling("gravelorn"), script, printed},
+            GameEnvironment({"DISPLAY=" + display_, "XDG_CONFIG_HOME=" + configDir_})));
+  const pid_t game = games_.back();
+  const Window w = WaitForGameWindow();
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(WaitForPicture());
+  // Paused, the picture stands still (a bound for the key to arrive, not a measure).
+  SendKey(w, XK_Pause);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::vector<unsigned long> before = Grab(w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(Grab(w) == before) << "the picture moved while paused";
+  int status = 0;
+  EXPECT_EQ(waitpid(game, &status, WNOHANG), 0) << "a paused replay ended";
+  SendKey(w, XK_Pause);
+  SendKey(w, XK_f);
+  SendKey(w, XK_f);  // 4x
+  SendKey(w, XK_Right);
+  SendKey(w, XK_t);  // a self-destruct of the player's: the replay's tank lives on
+  if (!WaitFor(game, &status, std::chrono::milliseconds(60000))) {
+    Stop(game);
+    FAIL() << "the replay did not end";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  std::ifstream out(printed);
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, expected);
+  struct stat st;
+  EXPECT_NE(::stat(SettingsFile().c_str(), &st), 0) << "watching saved the recording's settings";
 }
 
 TEST(NoDisplay, TheGameSaysWhyAndFails) {
