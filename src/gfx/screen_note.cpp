@@ -23,6 +23,8 @@ constexpr Glyph kGlyphs[] = {
     {'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
     {'M', {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"}},
     {'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
+    {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
+    {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
     {'0', {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "}},
     {'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
     {'2', {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"}},
@@ -105,6 +107,9 @@ const char* NoteText(const ScreenNote& note, char* buffer, int32_t size) {
     case NoteKind::SoundOff: std::snprintf(buffer, static_cast<size_t>(size), "SOUND OFF"); break;
     case NoteKind::Volume:
       std::snprintf(buffer, static_cast<size_t>(size), "VOLUME %d", static_cast<int>(note.value));
+      break;
+    case NoteKind::Speed:
+      std::snprintf(buffer, static_cast<size_t>(size), "SPEED %dX", static_cast<int>(note.value));
       break;
     default: buffer[0] = '\0'; break;
   }

@@ -54,6 +54,7 @@ void Handle(const Message& m) {
   auto faster = [&] {
     w.speed = w.speed >= 4 ? 1 : w.speed * 2;
     resync = true;
+    ShowNote(NoteKind::Speed, w.speed, platform::TickCount());  // a picture only: the world never sees it
   };
   switch (m.kind) {
     case MessageKind::KeyDown:

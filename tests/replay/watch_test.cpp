@@ -109,9 +109,9 @@ TEST_F(Watch, ASolutionEndsOnTheHarnessLineWhateverThePlayerPresses) {
   synthetic::InstallSheets();
   headless::SetIdleHook(Idle);
   // Keys of play, a self-destruct, a click, the focus lost: none of it reaches the game.
-  const Message noise[] = {{MessageKind::KeyDown, VkRight},     {MessageKind::KeyDown, 'T'},
-                           {MessageKind::LeftButtonDown, 0},    {MessageKind::ControlDown, 4},
-                           {MessageKind::Activate, 0},          {MessageKind::KeyDown, VkReturn},
+  const Message noise[] = {{MessageKind::KeyDown, VkRight},      {MessageKind::KeyDown, 'T'},
+                           {MessageKind::LeftButtonDown, 0},     {MessageKind::ControlDown, 4},
+                           {MessageKind::Activate, 0},           {MessageKind::KeyDown, VkReturn},
                            {MessageKind::KeyDown, VkPause, true}};  // a repeat is no press
   uint64_t last = 0;
   gIdle = [&] {
@@ -179,10 +179,10 @@ TEST_F(Watch, PauseStopsFramesAndPicturesFCyclesTheSpeedEscapeEndsOnTheLineReach
     Message m;
   };
   const Step steps[] = {
-      {30, {MessageKind::KeyDown, 'F'}},                                        // 2x
+      {30, {MessageKind::KeyDown, 'F'}},                                          // 2x
       {40, {MessageKind::ControlDown, static_cast<int32_t>(Control::VolumeUp)}},  // the right shoulder: 4x
-      {50, {MessageKind::KeyDown, 'F'}},                                        // back to 1x
-      {60, {MessageKind::KeyDown, 'F'}},                                        // 2x
+      {50, {MessageKind::KeyDown, 'F'}},                                          // back to 1x
+      {60, {MessageKind::KeyDown, 'F'}},                                          // 2x
       {100, {MessageKind::KeyDown, VkPause}},
       {200, {MessageKind::ControlDown, static_cast<int32_t>(Control::Pause)}},  // the gamepad's Start
       {250, {MessageKind::KeyDown, VkSpace}},                                   // Space pauses too
@@ -228,6 +228,8 @@ TEST_F(Watch, PauseStopsFramesAndPicturesFCyclesTheSpeedEscapeEndsOnTheLineReach
   EXPECT_EQ(speeds[40], 4);
   EXPECT_EQ(speeds[50], 1);
   EXPECT_EQ(speeds[60], 2);
+  char note[16];
+  EXPECT_STREQ(NoteText(gNote, note, sizeof note), "SPEED 2X");  // the last speed chosen, said on the screen
   // Ended early, it still says where the game was: the harness's line after as many frames.
   const std::string reached = w.out;
   EXPECT_EQ(reached, HarnessLine(text, GRAVELORN_SOURCE_DIR "/solutions", 400) + "\n");
@@ -259,8 +261,7 @@ TEST_F(Watch, AFileThatCannotBeWatchedIsRefusedWithItsLine) {
   const Case cases[] = {
       {"an unknown command", "speed 100\nmenu\nfrome 20\n", "line 3: unknown command 'frome'\n", false},
       {"a file it would read", "map 1 level.map\n" + good, "line 1: 'map' has no place in a replay\n", false},
-      {"a file it would write", good + "screenshot x.bmp\n", "line 6: 'screenshot' has no place in a replay\n",
-       false},
+      {"a file it would write", good + "screenshot x.bmp\n", "line 6: 'screenshot' has no place in a replay\n", false},
       {"a level of its own", "board 1\nend\n" + good, "line 1: 'board' has no place in a replay\n", false},
       {"a line too long", good + std::string(5000, 'x') + "\n", "line 6: longer than 4096 characters\n", false},
       {"a bad number", good + "frame x\n", "line 6: bad milliseconds 'x'\n", true},
