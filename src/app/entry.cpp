@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "app/globals.h"
 #include "board/level_pack.h"
@@ -11,7 +12,7 @@
 #include "replay/watch.h"
 
 namespace {
-const std::string kReplaySuffix = ".gravelorn-replay";
+constexpr std::string_view kReplaySuffix = ".gravelorn-replay";
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -22,9 +23,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       c.showHelp = true;
       continue;
     }
-    if (arg.size() > kReplaySuffix.size() &&
-        arg.compare(arg.size() - kReplaySuffix.size(), std::string::npos, kReplaySuffix) == 0 &&
-        arg.rfind("--", 0) != 0) {
+    if (arg.size() > kReplaySuffix.size() && arg.ends_with(kReplaySuffix) && arg.rfind("--", 0) != 0) {
       c.replay = arg;
       continue;
     }
