@@ -45,7 +45,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else {
           c.levels = arg.substr(9);
         }
-      } else if (arg == "--help")
+      } else if (arg == "--records")
+        c.showRecords = true;
+      else if (arg == "--help")
         c.showHelp = true;
       else if (arg == "--version")
         c.showVersion = true;
@@ -72,7 +74,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 const char* UsageText() {
-  return "usage: gravelorn [LETTERS]... [--levels DIR|NAME] [-h|--help] [--version]\n"
+  return "usage: gravelorn [LETTERS]... [--levels DIR|NAME] [--records] [-h|--help] [--version]\n"
          "       gravelorn [LETTERS]... --replay FILE\n"
          "\n"
          "Every letter of the arguments counts, in any case; later letters win:\n"
@@ -86,6 +88,7 @@ const char* UsageText() {
          "  --replay FILE watch a recording (FILE.gravelorn-replay also does) or a level\n"
          "               solution at its own pace: Pause or Space pauses, F plays at\n"
          "               1x, 2x, 4x, Escape ends; then the game line it ended on\n"
+         "  --records    print the best run of each level (of the pack with --levels)\n"
          "  -h, --help   this text\n"
          "  --version    the version\n"
          "\n"
@@ -144,8 +147,16 @@ int GameMain(int argc, const char* const* argv, const char* versionText) {
 
   // The pack first: the settings keep each pack's progress apart.
   std::string packError;
-  if (!c.levels.empty() && !UseLevelPack(PackFolderFor(c.levels), &packError))
+  if (!c.levels.empty() && !UseLevelPack(PackFolderFor(c.levels), &packError) && !c.showRecords)
     std::fprintf(stderr, "gravelorn: the levels were refused, the game's own play instead: %s\n", packError.c_str());
+  if (c.showRecords) {
+    if (!packError.empty()) {  // not the table that was asked for
+      std::fprintf(stderr, "gravelorn: the levels were refused: %s\n", packError.c_str());
+      return 2;
+    }
+    PrintRecords(stdout);
+    return 0;
+  }
   LoadSettings();
   // Full screen or a window as last chosen with Alt+Enter or F11, unless a W says otherwise for this run.
   gWindowed = c.windowLetter ? c.windowed : gApp.preferWindow;

@@ -12,9 +12,10 @@ struct CommandLine {
   bool soundDisabled = false;
   bool showHelp = false;
   bool showVersion = false;
-  std::string badOption;  // an option we do not know, if any
-  std::string levels;     // --levels DIR or NAME: a pack of players' levels
-  std::string replay;     // --replay FILE: a recording or a level solution to watch
+  bool showRecords = false;  // --records: print the best runs and stop
+  std::string badOption;     // an option we do not know, if any
+  std::string levels;        // --levels DIR or NAME: a pack of players' levels
+  std::string replay;        // --replay FILE: a recording or a level solution to watch
 };
 
 // Every argument's letters in order, case-insensitive, later ones winning:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/level_digest.h"
 #include "board/level_format.h"
 #include "platform/file_io.h"
 
@@ -16,6 +17,7 @@ struct Pack {
   std::string name;
   std::vector<std::vector<uint8_t>> images;  // level file images, level 1 first
   std::vector<int32_t> skins;
+  std::vector<std::string> digests;  // of each level's source bytes
 };
 Pack gPack;
 
@@ -41,15 +43,17 @@ int ReadSource(const std::string& path, std::string* text, std::string* why) {
   return -1;
 }
 
-}  // namespace
-
-bool ReadLevelPack(const std::string& dir, std::vector<LevelText>* levels, std::string* error) {
+// The pack's levels and, beside them, the source bytes each was read from.
+bool ReadPack(const std::string& dir, std::vector<LevelText>* levels, std::vector<std::string>* texts,
+              std::string* error) {
   levels->clear();
+  texts->clear();
   if (!IsFolder(dir)) {
     *error = dir + ": not a folder of levels";
     return false;
   }
   std::vector<LevelText> read;
+  std::vector<std::string> sources;
   for (int32_t n = 1; n <= kMaxPackLevels + 1; ++n) {
     const std::string path = dir + "/" + FileName(n);
     std::string text, why;
@@ -74,6 +78,7 @@ bool ReadLevelPack(const std::string& dir, std::vector<LevelText>* levels, std::
       return false;
     }
     read.push_back(level);
+    sources.push_back(std::move(text));
   }
   if (read.empty()) {
     *error = dir + ": no " + FileName(1) + " (a pack is level01.txt, level02.txt, ...)";
@@ -89,23 +94,60 @@ bool ReadLevelPack(const std::string& dir, std::vector<LevelText>* levels, std::
     }
   }
   *levels = std::move(read);
+  *texts = std::move(sources);
   return true;
 }
 
-bool UseLevelPack(const std::string& dir, std::string* error) {
-  std::vector<LevelText> levels;
-  if (!ReadLevelPack(dir, &levels, error)) return false;
+void Install(const std::string& name, const std::vector<LevelText>& levels, const std::vector<std::string>& texts) {
   Pack pack;
-  std::string name = dir;
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  pack.name = name.substr(name.find_last_of('/') + 1);
-  for (const LevelText& level : levels) {
+  pack.name = name;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const LevelText& level = levels[i];
     std::vector<uint8_t> image(kLevelFileSize);
     EncodeLevel(static_cast<uint16_t>(level.timeValue), level.rows, image.data());
     pack.images.push_back(std::move(image));
     pack.skins.push_back(((level.number - 1) % 5 + 5) % 5);
+    char digest[kLevelDigestSize];
+    LevelDigest(texts[i].data(), texts[i].size(), digest);
+    pack.digests.push_back(digest);
   }
   gPack = std::move(pack);
+}
+
+}  // namespace
+
+bool ReadLevelPack(const std::string& dir, std::vector<LevelText>* levels, std::string* error) {
+  std::vector<std::string> texts;
+  return ReadPack(dir, levels, &texts, error);
+}
+
+bool UseLevelPack(const std::string& dir, std::string* error) {
+  std::vector<LevelText> levels;
+  std::vector<std::string> texts;
+  if (!ReadPack(dir, &levels, &texts, error)) return false;
+  std::string name = dir;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  Install(name.substr(name.find_last_of('/') + 1), levels, texts);
+  return true;
+}
+
+bool UseLevelSource(const std::string& text, std::string* error) {
+  if (text.size() > kMaxSourceBytes) {
+    *error = "larger than " + std::to_string(kMaxSourceBytes) + " bytes";
+    return false;
+  }
+  LevelText level;
+  std::string why;
+  if (!ParseLevelText(text, &level, &why)) {
+    *error = why;
+    return false;
+  }
+  const std::vector<LevelProblem> problems = FindLevelProblems(level, false);
+  if (!problems.empty()) {
+    *error = problems.front().text;
+    return false;
+  }
+  Install("", {level}, {text});
   return true;
 }
 
@@ -121,6 +163,10 @@ bool PackLevelImage(int32_t n, platform::Bytes* out) {
   out->data = image.data();
   out->size = image.size();
   return true;
+}
+
+const char* PackLevelDigest(int32_t n) {
+  return n >= 1 && n <= PackLevelCount() ? gPack.digests[static_cast<size_t>(n - 1)].c_str() : "";
 }
 
 int32_t PackLevelSkin(int32_t n) {

@@ -23,6 +23,9 @@ bool ReadLevelPack(const std::string& dir, std::vector<LevelText>* levels, std::
 // levels stay) when it is refused.
 bool UseLevelPack(const std::string& dir, std::string* error);
 void DropLevelPack();
+// A pack of one level from its source text (a recording that carries its
+// level), held to the same checks; the pack has no name.
+bool UseLevelSource(const std::string& text, std::string* error);
 
 // How many levels the pack has, 0 while the game's own levels play.
 int32_t PackLevelCount();
@@ -30,6 +33,10 @@ int32_t PackLevelCount();
 const std::string& PackName();
 // The level file image of the pack's level n, if there is one.
 bool PackLevelImage(int32_t n, platform::Bytes* out);
+
+// The SHA-256 of the source bytes the pack's level n was read from, in hex;
+// "" when there is no such level.
+const char* PackLevelDigest(int32_t n);
 
 // The skin of the pack's level n: the one its "level N" line gives, as for
 // the game's own level N, so a level plays in the skin it was drawn in.

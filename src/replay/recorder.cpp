@@ -16,10 +16,13 @@
 
 #include "app/globals.h"
 #include "app/key_bindings.h"
+#include "board/level_pack.h"
 #include "platform/controls.h"
 #include "platform/platform.h"
 #include "replay/attempt_state.h"
+#include "replay/best_runs.h"
 #include "replay/game_line.h"
+#include "replay/line_writer.h"
 
 namespace {
 
@@ -49,6 +52,8 @@ struct Recorder {
   // How the attempt began.
   int32_t level = 0, speed = 0, resolution = 0, reached = 0;
   uint32_t seed = 0;
+  uint64_t ticksAtStart = 0;
+  char digest[kLevelDigestSize] = {};  // of a pack level's source; "-" for the game's own
   AttemptState carry;
   uint32_t lastTick = 0;
   int32_t pointerX = 0, pointerY = 0;
@@ -143,7 +148,8 @@ void ScanFolder() {
   }
   ::closedir(dir);
   std::sort(found.begin(), found.end());
-  for (const auto& f : found) Keep(f.second.c_str());
+  for (const auto& f : found)
+    if (!IsBestRunFile(f.second.c_str())) Keep(f.second.c_str());  // best runs stay for good
   if (!found.empty()) gRec.nextNumber = found.back().first + 1;
 }
 
@@ -174,45 +180,20 @@ void BeginAttempt() {
   r.resolution = gMenu.gameResolution;
   r.reached = gGame.levelReached;
   r.carry = CaptureAttemptState();
+  r.ticksAtStart = gFrame.decisionTicks;
+  std::snprintf(r.digest, sizeof r.digest, "%s", PackLevelCount() > 0 ? PackLevelDigest(r.level) : "-");
   r.lastTick = gFrame.lastTick;
   r.bindings = gKeyBindings;
   platform::PointerPosition(&r.pointerX, &r.pointerY);
 }
 
-// Lines go out through one fixed buffer: writing allocates nothing either.
-struct Writer {
-  int fd;
-  bool ok = true;
-  size_t used = 0;
-  char buf[1 << 16];
-
-  void Flush() {
-    for (size_t done = 0; ok && done < used;) {
-      const ssize_t n = ::write(fd, buf + done, used - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0)
-        ok = false;
-      else
-        done += static_cast<size_t>(n);
-    }
-    used = 0;
-  }
-  void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    if (sizeof buf - used < 512) Flush();
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buf + used, sizeof buf - used, format, args);
-    va_end(args);
-    if (n > 0) used += std::min(static_cast<size_t>(n), sizeof buf - used - 1);
-    buf[used++] = '\n';
-  }
-};
-Writer gWriter;
-
-void WriteEvents(Writer& w, const char* result) {
+void WriteEvents(LineWriter& w, const void* context) {
+  const char* result = static_cast<const char*>(context);
   const Recorder& r = gRec;
   w.Line("# Gravelorn replay: level %d, %s", r.level, result);
   w.Line("# gravelorn-sim FILE replays it; gravelorn-sim --verify FILE checks that it ends as recorded.");
+  // The exact level source played, for a pack's level: a win proves those bytes.
+  if (IsLevelDigest(r.digest)) w.Line("# level sha256 %s", r.digest);
   w.Line("speed %d", r.speed);
   w.Line("resolution %d", r.resolution);
   w.Line("reached %d", r.reached);
@@ -258,8 +239,8 @@ void WriteEvents(Writer& w, const char* result) {
   w.Line("# %s", game);
 }
 
-// Into a temporary file that nobody else can have made or pointed elsewhere,
-// flushed, then renamed: a recording is there whole or not at all.
+// Into a temporary file, flushed, then renamed: a recording is there whole
+// or not at all. A win that is its level's best is kept for good.
 void FinishAttempt(const char* result) {
   Recorder& r = gRec;
   if (!r.recording) return;
@@ -270,32 +251,21 @@ void FinishAttempt(const char* result) {
   char tempName[kNameMax];
   std::snprintf(tempName, sizeof tempName, ".replay-%06u.tmp", r.nextNumber);
   PathIn(temp, tempName);
-  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(temp, flags, 0600);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp) == 0) fd = ::open(temp, flags, 0600);
-  if (fd < 0) return StopRecording("cannot write", temp, errno);
-  Writer& w = gWriter;
-  w.fd = fd;
-  w.ok = true;
-  w.used = 0;
-  WriteEvents(w, result);
-  w.Flush();
-  int error = w.ok ? 0 : (errno ? errno : EIO);
-  if (!error && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && !error) error = errno;
-  if (!error && ::rename(temp, path) != 0) error = errno;
-  if (error) {
-    ::unlink(temp);
+  if (const int error = WriteWholeFile(r.folder, temp, path, WriteEvents, result))
     return StopRecording("cannot write", path, error);
-  }
-  const int dirFd = ::open(r.folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
   r.nextNumber += 1;
   r.written += 1;
   std::memcpy(r.lastPath, path, sizeof r.lastPath);
+  if (std::strcmp(result, "won") == 0) {
+    BestRun run;
+    run.level = r.level;
+    run.ticks = static_cast<uint32_t>(gFrame.decisionTicks - r.ticksAtStart);
+    run.left = gGame.timeLeft < 0 ? 0 : gGame.timeLeft;
+    run.taken = gBoard.timeLimit - run.left < 0 ? 0 : gBoard.timeLimit - run.left;
+    std::memcpy(run.file, name, sizeof run.file);
+    std::memcpy(run.digest, r.digest, sizeof run.digest);
+    if (OfferBestRun(run)) return;  // not one of the last hundred: kept for good
+  }
   Keep(name);
 }
 
@@ -307,6 +277,25 @@ const char* Outcome() {
 }
 
 }  // namespace
+
+bool DataFolder(char* out, size_t size) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  int n = -1;
+  if (xdg && xdg[0] == '/')  // a relative one is to be ignored
+    n = std::snprintf(out, size, "%s/gravelorn", xdg);
+  else if (home && home[0] == '/')
+    n = std::snprintf(out, size, "%s/.local/share/gravelorn", home);
+  return n > 0 && static_cast<size_t>(n) < size;
+}
+
+void PrintRecords(std::FILE* out) {
+  char data[kPathMax], replays[kPathMax + 16];
+  if (!DataFolder(data, sizeof data)) return;
+  LoadBestRuns(data);
+  std::snprintf(replays, sizeof replays, "%s/replays", data);
+  PrintBestRuns(out, replays);
+}
 
 void StartRecorder(const std::string& levelPack) {
   Recorder& r = gRec;
@@ -323,16 +312,13 @@ void StartRecorder(const std::string& levelPack) {
   r.lastPath[0] = '\0';
   r.keptHead = r.keptCount = 0;
   r.defaults = DefaultKeyBindings();
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  int n = -1;
-  if (xdg && xdg[0] == '/')  // a relative one is to be ignored
-    n = std::snprintf(r.folder, sizeof r.folder, "%s/gravelorn/replays", xdg);
-  else if (home && home[0] == '/')
-    n = std::snprintf(r.folder, sizeof r.folder, "%s/.local/share/gravelorn/replays", home);
-  if (n < 0) return StopRecording("no folder for", "replays (neither XDG_DATA_HOME nor HOME is set)", ENOENT);
-  if (static_cast<size_t>(n) >= sizeof r.folder - kNameMax - 1)
+  char data[kPathMax];
+  if (!DataFolder(data, sizeof data))
+    return StopRecording("no folder for", "replays (neither XDG_DATA_HOME nor HOME is set)", ENOENT);
+  const int n = std::snprintf(r.folder, sizeof r.folder, "%s/replays", data);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof r.folder - kNameMax - 1)
     return StopRecording("no room for", "replays", ENAMETOOLONG);
+  LoadBestRuns(data);
   if (!MakeFolders(r.folder)) return StopRecording("cannot make", r.folder, errno);
   if (::access(r.folder, W_OK | X_OK) != 0) return StopRecording("cannot write to", r.folder, errno);
   r.enabled = true;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/messages.h"
@@ -17,6 +18,13 @@
 // stops recording for the run, with one line on standard error. levelPack is
 // the folder of the pack of levels in play, empty for the game's own.
 void StartRecorder(const std::string& levelPack = "");
+
+// The game's data folder: $XDG_DATA_HOME/gravelorn, or ~/.local/share/gravelorn
+// (a relative XDG_DATA_HOME does not count); false when neither is set.
+bool DataFolder(char* out, size_t size);
+
+// gravelorn --records: the best run of each level of what plays, a line each.
+void PrintRecords(std::FILE* out);
 
 // From the message loop: each message after it was dispatched, each frame
 // after it ran.

@@ -209,6 +209,8 @@ void DrawMenuItems() {
   DrawMenuPanel(Rect{0, 0, kMenuPanelWidth, kMenuPanelHeight}, 100, 200);
   const MainMenu& m = gMenu;
   DrawMenuNumber(232, 280, m.startLevel, 2);
+  if (m.startLevel >= 1 && m.startLevel <= 30 && m.hasBest[m.startLevel])
+    DrawMenuNumber(kBestTimeX, kBestTimeY, m.bestTime[m.startLevel] > 9999 ? 9999 : m.bestTime[m.startLevel], 1);
   DrawPercentValue(197, 370, m.speedPercent);
   DrawResolutionValue(152, 460, m.gameResolution);
 }

@@ -59,7 +59,14 @@ class MainMenu {
   int32_t panMinX = 0;
   int32_t panLimit = 0;
   MenuFocus focus = MenuFocus::Start;
+  // The best run's time taken of each level (tenths of a second), shown
+  // beside the start level; the app fills it in.
+  bool hasBest[31] = {};
+  int32_t bestTime[31] = {};
 };
+
+// Where the best time of the start level stands, left of its first digit.
+inline constexpr int32_t kBestTimeX = 362, kBestTimeY = 280;
 
 class PointerTracker {
  public:
