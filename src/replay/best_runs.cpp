@@ -117,8 +117,7 @@ void FillTable(LineWriter& w, const void*) {
   for (const std::string& line : t.others) w.Line("%s", line.c_str());
   for (int32_t n = 1; n <= kMaxPackLevels; ++n) {
     const BestRun& r = t.runs[n];
-    if (r.level)
-      w.Line("%s %d %u %d %d %s %s", t.key.c_str(), r.level, r.ticks, r.left, r.taken, r.file, r.digest);
+    if (r.level) w.Line("%s %d %u %d %d %s %s", t.key.c_str(), r.level, r.ticks, r.left, r.taken, r.file, r.digest);
   }
 }
 

@@ -14,9 +14,9 @@
 struct BestRun {
   int32_t level = 0;  // 0: no run
   uint32_t ticks = 0;
-  int32_t left = 0;   // time left at the win, tenths of a second as the panel counts
-  int32_t taken = 0;  // the level's time less what was left
-  char file[64] = {};  // the recording, in the replays folder
+  int32_t left = 0;                    // time left at the win, tenths of a second as the panel counts
+  int32_t taken = 0;                   // the level's time less what was left
+  char file[64] = {};                  // the recording, in the replays folder
   char digest[kLevelDigestSize] = {};  // of the level's source; "-" for the game's own
 };
 

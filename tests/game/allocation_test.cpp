@@ -5,11 +5,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <string>
 
 #include "app/globals.h"
+#include "board/level_pack.h"
 #include "platform/headless/headless.h"
 #include "platform/messages.h"
+#include "replay/best_runs.h"
 #include "replay/recorder.h"
 #include "sim.h"
 
@@ -96,4 +100,55 @@ TEST(Allocation, TheCounterSeesAnAllocation) {
   int* p = new int(3);
   EXPECT_EQ(gAllocations.load() - before, 1);
   delete p;
+}
+
+// Wins that become their level's best: the table is written from fixed
+// storage too. The level wins itself a moment after play starts.
+TEST(Allocation, BestRunsAllocateNothing) {
+  const std::string folder = ::testing::TempDir() + "gravelorn-allocation-best";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/pack");
+  std::string level = "level 1\ntime 900\n";
+  for (int y = 0; y < 26; ++y) {
+    std::string row(26, '.');
+    for (int x = 0; x < 26; ++x)
+      if (x == 0 || y == 0 || x == 25 || y == 25) row[x] = '#';
+    if (y == 2) row[2] = 'T';
+    if (y == 20) row[20] = 'X', row[21] = 'p', row[22] = '#';
+    if (y == 19 || y == 21) row[21] = '#';
+    level += row + "\n";
+  }
+  std::ofstream(folder + "/pack/level01.txt") << level;
+  ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  ResetSimWorld();
+  std::string error;
+  ASSERT_TRUE(UseLevelPack(folder + "/pack", &error)) << error;
+  StartRecorder(folder + "/pack");
+  EnterMenu();
+  const long before = gAllocations.load();
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 50 == 10) {  // any key starts play; after a win, Escape and START again
+      for (MessageKind kind : {MessageKind::KeyDown, MessageKind::KeyUp}) {
+        const Message m{kind, gGame.levelWon ? VkEscape : VkRight};
+        MainWindowProc(m);
+        RecordMessage(m);
+      }
+    }
+    headless::AdvanceTick(static_cast<uint32_t>(7 + i % 29));
+    if (gApp.inGame)
+      GameFrame();
+    else
+      MenuFrame();
+    RecordFrame();
+    headless::DiscardSoundRequests();
+    if (!gApp.inGame) gControls.startRequest = true;
+  }
+  const long allocations = gAllocations.load() - before;
+  StopRecorder();
+  EXPECT_NE(BestRunOf(1), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/gravelorn/best-runs"));
+  EXPECT_GE(RecordingsWritten(), 2u);
+  EXPECT_EQ(allocations, 0);
+  DropLevelPack();
+  std::filesystem::remove_all(folder);
 }

@@ -328,6 +328,88 @@ TEST_F(Recording, AWonLevelAndTheNextOne) {
   }
 }
 
+// A win is its level's best and stays when a hundred newer attempts would
+// push it out; a loss never counts; a restart shows it in the menu and
+// --records prints it; a damaged table does not stop the game.
+TEST_F(Recording, AWinIsKeptForGoodAndALossNeverCounts) {
+  const fs::path pack = folder_ / "won";
+  fs::create_directories(pack);
+  std::ofstream(pack / "level01.txt") << SelfWinningLevel(1);
+  std::ofstream(pack / "level02.txt") << SelfWinningLevel(2);
+  const fs::path dir = folder_ / "gravelorn" / "replays";
+  fs::create_directories(dir);
+  char name[64];
+  for (int n = 1; n <= 100; ++n) {
+    std::snprintf(name, sizeof name, "%06d-level01-lost.gravelorn-replay", n);
+    std::ofstream(dir / name) << "# an old one\n";
+  }
+  const auto plan = [] {
+    gPlan = {
+        {3, Down('1')},        {4, Up('1')},        {40, Down(VkRight)},
+        {45, Up(VkRight)},                         // level 1 wins itself
+        {120, Down(VkDown)},   {121, Up(VkDown)},  // on to level 2
+        {150, Down(VkLeft)},   {151, Up(VkLeft)},   {153, Down('T')},
+        {154, Up('T')},  // lost at once
+        {200, Down(VkEscape)}, {201, Up(VkEscape)}, {220, Message{MessageKind::Close, 0}},
+    };
+  };
+  plan();
+  ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
+  std::vector<std::string> names;
+  for (const fs::path& f : Files()) names.push_back(f.filename().string());
+  const std::string won = "000101-level01-won.gravelorn-replay";
+  ASSERT_NE(std::find(names.begin(), names.end(), won), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "000102-level02-lost.gravelorn-replay"), names.end());
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) { return n.find(".gravelorn-replay") != std::string::npos; }),
+            101);  // the last hundred attempts and the best run
+  EXPECT_TRUE(gMenu.hasBest[1]);
+  EXPECT_FALSE(gMenu.hasBest[2]);
+  const std::string text = ReadAll(dir / won);
+  EXPECT_NE(text.find("\n# level sha256 " + std::string(PackLevelDigest(1)) + "\n"), std::string::npos) << text;
+
+  // Started again: the menu has it before anything is played; a second win
+  // of the same level, no better, leaves it as it was.
+  ResetSimWorld();
+  gApp.appActive = 0;
+  synthetic::InstallSheets();
+  headless::SetIdleHook(Idle);
+  gCalls = 0;
+  plan();
+  ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
+  EXPECT_TRUE(fs::exists(dir / won));
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--levels", pack.c_str(), "--records"}), 0);
+  const std::string records = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::count(records.begin(), records.end(), '\n'), 1) << records;
+  EXPECT_EQ(records.rfind("level 01: ", 0), 0u) << records;
+  EXPECT_NE(records.find(" ticks, "), std::string::npos) << records;
+  EXPECT_NE(records.find((dir / won).string() + "\n"), std::string::npos) << records;
+  DropLevelPack();  // as a new process without --levels has it
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--records"}), 0);  // the game's own levels: none won here
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"--levels", (folder_ / "nothing").c_str(), "--records"}), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("the levels were refused"), std::string::npos);
+
+  // A damaged table and the best's recording gone: said, and the game plays.
+  std::ofstream(folder_ / "gravelorn" / "best-runs") << "\x7f\x45LF garbage\n=won 2 1 1 1 nowhere -\n";
+  fs::remove(dir / won);
+  ResetSimWorld();
+  gApp.appActive = 0;
+  synthetic::InstallSheets();
+  headless::SetIdleHook(Idle);
+  gCalls = 0;
+  plan();
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("2 damaged lines"), std::string::npos) << err;
+  EXPECT_GE(gCalls, 220);
+  EXPECT_TRUE(gMenu.hasBest[1]);  // won again, and kept again
+}
+
 // The player's own keys and a gamepad: the replay needs both.
 TEST_F(Recording, BoundKeysAndTheGamepadReplay) {
   headless::SetStoredValue("key self-destruct", {'K'});
