@@ -131,23 +131,28 @@ bool UseLevelPack(const std::string& dir, std::string* error) {
   return true;
 }
 
-bool UseLevelSource(const std::string& text, std::string* error) {
+bool UseLevelSource(int32_t level, const std::string& text, std::string* error) {
+  if (level < 1 || level > kMaxPackLevels) {
+    *error = "no level " + std::to_string(level) + " in a pack";
+    return false;
+  }
   if (text.size() > kMaxSourceBytes) {
     *error = "larger than " + std::to_string(kMaxSourceBytes) + " bytes";
     return false;
   }
-  LevelText level;
+  LevelText parsed;
   std::string why;
-  if (!ParseLevelText(text, &level, &why)) {
+  if (!ParseLevelText(text, &parsed, &why)) {
     *error = why;
     return false;
   }
-  const std::vector<LevelProblem> problems = FindLevelProblems(level, false);
+  const std::vector<LevelProblem> problems = FindLevelProblems(parsed, false);
   if (!problems.empty()) {
     *error = problems.front().text;
     return false;
   }
-  Install("", {level}, {text});
+  Install("", std::vector<LevelText>(static_cast<size_t>(level), parsed),
+          std::vector<std::string>(static_cast<size_t>(level), text));
   return true;
 }
 

@@ -23,9 +23,10 @@ bool ReadLevelPack(const std::string& dir, std::vector<LevelText>* levels, std::
 // levels stay) when it is refused.
 bool UseLevelPack(const std::string& dir, std::string* error);
 void DropLevelPack();
-// A pack of one level from its source text (a recording that carries its
-// level), held to the same checks; the pack has no name.
-bool UseLevelSource(const std::string& text, std::string* error);
+// A pack whose level n is the source text given, held to the same checks (a
+// recording carries the one level it was played on): the levels before it,
+// never played in it, are the same level. The pack has no name.
+bool UseLevelSource(int32_t level, const std::string& text, std::string* error);
 
 // How many levels the pack has, 0 while the game's own levels play.
 int32_t PackLevelCount();

@@ -29,10 +29,10 @@ TEST(BestRunRule, FewerTicksWinThenMoreTimeLeftAndNoTieReplaces) {
     int32_t left;
     bool better;
   } cases[] = {
-      {99, 0, true},     // fewer ticks, however little time is left
+      {99, 0, true},      // fewer ticks, however little time is left
       {101, 999, false},  // more ticks, however much time is left
-      {100, 51, true},   // as many ticks, more time left
-      {100, 50, false},  // just as good: the old one stays
+      {100, 51, true},    // as many ticks, more time left
+      {100, 50, false},   // just as good: the old one stays
       {100, 49, false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsBetterRun(c.ticks, c.left, best), c.better) << c.ticks << " " << c.left;

@@ -57,6 +57,13 @@ int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& er
       err << "line " << lineNo << ": '" << cmd << "' has no place in a recording\n";
       return 2;
     }
+    // A carried level's bytes are no commands; the run below reads them.
+    if (cmd == "pack") {
+      while (std::getline(lines, line)) {
+        ++lineNo;
+        if (FirstWord(line) == "end") break;
+      }
+    }
   }
   std::istringstream script(text);
   ScriptRules rules;
