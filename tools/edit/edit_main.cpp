@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "board/level_digest.h"
 #include "edit_tiles.h"
 #include "level_editor.h"
+#include "level_proof.h"
 #include "platform/sdl/imgui_render.h"
 
 namespace {
@@ -106,7 +108,28 @@ struct Ui {
   int32_t fillX = 0, fillY = 0, hoverX = -1, hoverY = -1;
   // The level's problems as the panel last listed them; the board marks the same cells.
   std::vector<LevelProblem> problems;
+  // The proof: a recorded win of exactly the bytes Save would write.
+  ProofFinder proofs{{GameReplayFolder()}};
+  std::string text, digest, proof;
+  uint32_t lastLook = 0;
 };
+
+// Looked for again when the level's bytes change, and twice a second for a
+// win the game has recorded meanwhile (a folder that did not change is not
+// read again).
+void WatchProof(Ui& ui) {
+  std::string text = ui.doc.Text();
+  const uint32_t now = SDL_GetTicks();
+  if (text == ui.text && now - ui.lastLook < 500) return;
+  if (text != ui.text) {
+    char digest[kLevelDigestSize];
+    LevelDigest(text.data(), text.size(), digest);
+    ui.digest = digest;
+    ui.text = std::move(text);
+  }
+  ui.lastLook = now;
+  ui.proof = ui.proofs.Find(ui.digest, *ui.path ? ProofPathFor(ui.path) : "");
+}
 
 void SetStatus(Ui& ui, const std::string& s) {
   ui.status = s;
@@ -119,6 +142,18 @@ void Save(Ui& ui) {
     SetStatus(ui, "no file name to save to");
   } else if (ui.doc.Save(ui.path, &error)) {
     ui.status = std::string("saved ") + ui.path;
+    // A proven level takes its proof along.
+    ui.lastLook = 0;
+    WatchProof(ui);
+    const std::string beside = ProofPathFor(ui.path);
+    if (!ui.proof.empty() && ui.proof != beside) {
+      if (WriteProof(ui.proof, ui.text, beside, &error)) {
+        ui.status += ", and the win that proves it as " + beside;
+        ui.proof = beside;
+      } else {
+        SetStatus(ui, "saved, but not its proof: " + error);
+      }
+    }
   } else {
     SetStatus(ui, error);
   }
@@ -217,6 +252,16 @@ void Panel(Ui& ui, const Textures& t, int windowH) {
   ImGui::EndDisabled();
   if (!sound && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("Mend the problems first");
   ImGui::TextDisabled("%s", ui.doc.Modified() ? "changed since it was saved" : "as saved");
+  if (!ui.proof.empty()) {
+    ImGui::TextColored(ImVec4(0.4f, 0.9f, 0.4f, 1), "proven");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("won in %s", ui.proof.c_str());
+    ImGui::SameLine();
+    ImGui::TextDisabled("a recorded win of exactly these bytes");
+  } else {
+    ImGui::TextColored(ImVec4(0.9f, 0.7f, 0.3f, 1), "not proven");
+    ImGui::SameLine();
+    ImGui::TextDisabled("win it with Play");
+  }
   ImGui::Separator();
 
   int number = ui.doc.level().number, time = ui.doc.level().timeValue;
@@ -359,7 +404,8 @@ int main(int argc, char** argv) {
   }
   SDL_Rect usable{0, 0, 1280, 1024};
   SDL_GetDisplayUsableBounds(0, &usable);
-  kCell = std::clamp((usable.h - 2 * kMargin - 40) / 26, 16, 40);  // 40 leaves room for a title bar
+  // 40 leaves room for a title bar; the panel stands beside the board.
+  kCell = std::clamp(std::min((usable.h - 2 * kMargin - 40) / 26, (usable.w - 3 * kMargin - kPanelWidth) / 26), 16, 40);
   kBoardPixels = 26 * kCell;
   const int windowW = kBoardPixels + 3 * kMargin + kPanelWidth, windowH = std::max(kBoardPixels + 2 * kMargin, 640);
   SDL_Window* window = SDL_CreateWindow("Gravelorn level editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -405,6 +451,7 @@ int main(int argc, char** argv) {
     } while (SDL_PollEvent(&e));
     if (ui.skin != textures.skin) MakeTextures(renderer, ui.skin, &textures);
 
+    WatchProof(ui);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     Panel(ui, textures, windowH);

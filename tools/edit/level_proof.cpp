@@ -104,7 +104,8 @@ bool SummarizeRecording(const std::string& path, RecordingSummary* summary) {
   if (fd < 0) return false;
   struct stat st;
   std::string head, tail;
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= kLargestRecording &&
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  static_cast<size_t>(st.st_size) <= kLargestRecording &&
                   ReadAt(fd, 0, std::min(static_cast<size_t>(st.st_size), kHeadBytes), &head) &&
                   ReadAt(fd, st.st_size - static_cast<off_t>(std::min(static_cast<size_t>(st.st_size), kTailBytes)),
                          std::min(static_cast<size_t>(st.st_size), kTailBytes), &tail);
