@@ -166,7 +166,7 @@ TEST_F(Proof, TheProofBesideASavedLevelVerifies) {
   std::string forged = Read(root_ / "elsewhere.gravelorn-replay");
   const size_t at = forged.find("\npack 1 ");
   ASSERT_NE(at, std::string::npos);
-  const size_t byte = 8 + 9 + 27 + 1;  // row 1, cell 1: '.'
+  const size_t byte = 8 + 9 + 27 + 1;                                                  // row 1, cell 1: '.'
   const size_t row1 = forged.find('\n', at + 1) + 1 + byte / 32 * 65 + byte % 32 * 2;  // 32 bytes a line
   ASSERT_EQ(forged.substr(row1, 2), "2e");
   forged.replace(row1, 2, "23");
