@@ -23,22 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Walled in beside a bomb's blast, the mutant is gone a moment after play
-// starts; without the blast the level is sound but never won by itself.
-std::string Level(bool winsItself, int number = 5) {
-  std::string text = "level " + std::to_string(number) + "\ntime 900\n";
-  for (int y = 0; y < 26; ++y) {
-    std::string row(26, '.');
-    for (int x = 0; x < 26; ++x)
-      if (x == 0 || y == 0 || x == 25 || y == 25) row[x] = '#';
-    if (y == 2) row[2] = 'T';
-    if (y == 20) row[20] = winsItself ? 'X' : '#', row[21] = 'p', row[22] = '#';
-    if (y == 19 || y == 21) row[21] = '#';
-    text += row + "\n";
-  }
-  return text;
-}
-
 std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
@@ -76,21 +60,12 @@ class Proof : public ::testing::Test {
     EnterMenu();
     gControls.startRequest = true;
     for (int i = 0; i < 400 && RecordingsWritten() == 0; ++i) {
-      for (int32_t key : {i == 40 ? VkRight : 0, i == 42 && lose ? int32_t{'T'} : 0}) {
-        if (!key) continue;
-        for (MessageKind kind : {MessageKind::KeyDown, MessageKind::KeyUp}) {
-          const Message m{kind, key};
-          MainWindowProc(m);
-          RecordMessage(m);
-        }
+      if (i == 40 || (i == 42 && lose)) {
+        const int32_t key = i == 40 ? int32_t{VkRight} : int32_t{'T'};
+        RecordedMessage(MessageKind::KeyDown, key);
+        RecordedMessage(MessageKind::KeyUp, key);
       }
-      headless::AdvanceTick(20);
-      if (gApp.inGame)
-        GameFrame();
-      else
-        MenuFrame();
-      RecordFrame();
-      headless::DiscardSoundRequests();
+      RecordedFrame(20);
     }
     StopRecorder();
     DropLevelPack();
@@ -100,7 +75,7 @@ class Proof : public ::testing::Test {
 };
 
 TEST_F(Proof, AWinOfTheSameBytesProvesAndNothingElseDoes) {
-  const std::string level = Level(true);
+  const std::string level = SelfWinningLevel(5);
   const std::string won = Play(level, false);
   ASSERT_NE(won.find("-level01-won."), std::string::npos) << won;
   RecordingSummary s;
@@ -118,7 +93,7 @@ TEST_F(Proof, AWinOfTheSameBytesProvesAndNothingElseDoes) {
 
   // A lost attempt of exactly its bytes proves nothing; a win that comes
   // later is found as soon as it is in the folder.
-  const std::string unwon = Level(false);
+  const std::string unwon = SelfWinningLevel(5, false);
   const std::string lost = Play(unwon, true);
   ASSERT_NE(lost.find("-level01-lost."), std::string::npos) << lost;
   ASSERT_TRUE(SummarizeRecording(lost, &s));
@@ -142,7 +117,7 @@ TEST_F(Proof, AWinOfTheSameBytesProvesAndNothingElseDoes) {
 // it, gravelorn-sim --verify accepts it wherever it lies, and it proves the
 // level by itself once the game's recordings are gone.
 TEST_F(Proof, TheProofBesideASavedLevelVerifies) {
-  const std::string level = Level(true, 7);
+  const std::string level = SelfWinningLevel(7);
   const std::string won = Play(level, false);
   ASSERT_FALSE(won.empty());
   const fs::path pack = root_ / "my levels";

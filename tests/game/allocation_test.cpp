@@ -16,6 +16,7 @@
 #include "replay/best_runs.h"
 #include "replay/recorder.h"
 #include "sim.h"
+#include "support/test_support.h"
 
 static std::atomic<long> gAllocations{0};
 
@@ -74,18 +75,9 @@ TEST(Allocation, RecordingAllocatesNothing) {
   const long before = gAllocations.load();
   static const int32_t kKeys[] = {VkRight, VkDown, VkSpace, VkLeft, VkUp, 'T', VkEscape};
   for (int i = 0; i < 6000; ++i) {
-    if (i % 40 == 5) {
-      const Message m{i % 3 ? MessageKind::KeyDown : MessageKind::KeyUp, kKeys[(i / 40) % 7], i % 7 == 0};
-      MainWindowProc(m);
-      RecordMessage(m);
-    }
-    headless::AdvanceTick(static_cast<uint32_t>(7 + i % 29));
-    if (gApp.inGame)
-      GameFrame();
-    else
-      MenuFrame();
-    RecordFrame();
-    headless::DiscardSoundRequests();
+    if (i % 40 == 5)
+      RecordedMessage(i % 3 ? MessageKind::KeyDown : MessageKind::KeyUp, kKeys[(i / 40) % 7], i % 7 == 0);
+    RecordedFrame(static_cast<uint32_t>(7 + i % 29));
     if (!gApp.inGame) gControls.startRequest = true;  // START again at the next menu frame
   }
   const long allocations = gAllocations.load() - before;
@@ -108,17 +100,7 @@ TEST(Allocation, BestRunsAllocateNothing) {
   const std::string folder = ::testing::TempDir() + "gravelorn-allocation-best";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder + "/pack");
-  std::string level = "level 1\ntime 900\n";
-  for (int y = 0; y < 26; ++y) {
-    std::string row(26, '.');
-    for (int x = 0; x < 26; ++x)
-      if (x == 0 || y == 0 || x == 25 || y == 25) row[x] = '#';
-    if (y == 2) row[2] = 'T';
-    if (y == 20) row[20] = 'X', row[21] = 'p', row[22] = '#';
-    if (y == 19 || y == 21) row[21] = '#';
-    level += row + "\n";
-  }
-  std::ofstream(folder + "/pack/level01.txt") << level;
+  std::ofstream(folder + "/pack/level01.txt") << SelfWinningLevel(1);
   ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
   ResetSimWorld();
   std::string error;
@@ -128,19 +110,11 @@ TEST(Allocation, BestRunsAllocateNothing) {
   const long before = gAllocations.load();
   for (int i = 0; i < 3000; ++i) {
     if (i % 50 == 10) {  // any key starts play; after a win, Escape and START again
-      for (MessageKind kind : {MessageKind::KeyDown, MessageKind::KeyUp}) {
-        const Message m{kind, gGame.levelWon ? VkEscape : VkRight};
-        MainWindowProc(m);
-        RecordMessage(m);
-      }
+      const int32_t key = gGame.levelWon ? VkEscape : VkRight;
+      RecordedMessage(MessageKind::KeyDown, key);
+      RecordedMessage(MessageKind::KeyUp, key);
     }
-    headless::AdvanceTick(static_cast<uint32_t>(7 + i % 29));
-    if (gApp.inGame)
-      GameFrame();
-    else
-      MenuFrame();
-    RecordFrame();
-    headless::DiscardSoundRequests();
+    RecordedFrame(static_cast<uint32_t>(7 + i % 29));
     if (!gApp.inGame) gControls.startRequest = true;
   }
   const long allocations = gAllocations.load() - before;

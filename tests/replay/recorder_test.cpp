@@ -110,6 +110,14 @@ class Recording : public ::testing::Test {
     std::sort(files.begin(), files.end());
     return files;
   }
+  // Recordings 1..count of lost attempts, as a run before this one left them.
+  static void OldRecordings(const fs::path& dir, int count) {
+    char name[64];
+    for (int n = 1; n <= count; ++n) {
+      std::snprintf(name, sizeof name, "%06d-level01-lost.gravelorn-replay", n);
+      std::ofstream(dir / name) << "# an old one\n";
+    }
+  }
   fs::path folder_;
 };
 
@@ -180,11 +188,7 @@ TEST_F(Recording, EveryAttemptReplaysToTheWorldItEndedOn) {
 TEST_F(Recording, TheLastHundredAreKeptAndCrashLeftoversGo) {
   const fs::path dir = folder_ / "gravelorn" / "replays";
   fs::create_directories(dir);
-  char name[64];
-  for (int n = 1; n <= 100; ++n) {
-    std::snprintf(name, sizeof name, "%06d-level01-lost.gravelorn-replay", n);
-    std::ofstream(dir / name) << "# an old one\n";
-  }
+  OldRecordings(dir, 100);
   std::ofstream(dir / ".replay-000101.tmp") << "half";  // a save the last run did not finish
   std::ofstream(dir / "notes.txt") << "mine";           // not ours: left alone
   PlanThreeAttempts();
@@ -279,19 +283,6 @@ TEST_F(Recording, AGameOnALevelPackNamesThePack) {
   EXPECT_NE(err.find(": 'levels' reads a folder of levels"), std::string::npos) << err;
 }
 
-// A level that is won by itself: an explosion beside a walled-in mutant.
-std::string SelfWinningLevel(int n) {
-  std::vector<std::string> rows(26, std::string(26, '.'));
-  for (int i = 0; i < 26; ++i) rows[0][i] = rows[25][i] = rows[i][0] = rows[i][25] = '#';
-  rows[2][2] = 'T';
-  rows[20][20] = 'X';
-  rows[20][21] = 'p';
-  rows[19][21] = rows[21][21] = rows[20][22] = '#';
-  std::string text = "level " + std::to_string(n) + "\ntime 900\n";
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
-}
-
 // A won level, and the next one begun by a key: the second attempt starts
 // from what the first left (step, latches, levels completed) and still
 // replays exactly.
@@ -338,11 +329,7 @@ TEST_F(Recording, AWinIsKeptForGoodAndALossNeverCounts) {
   std::ofstream(pack / "level02.txt") << SelfWinningLevel(2);
   const fs::path dir = folder_ / "gravelorn" / "replays";
   fs::create_directories(dir);
-  char name[64];
-  for (int n = 1; n <= 100; ++n) {
-    std::snprintf(name, sizeof name, "%06d-level01-lost.gravelorn-replay", n);
-    std::ofstream(dir / name) << "# an old one\n";
-  }
+  OldRecordings(dir, 100);
   const auto plan = [] {
     gPlan = {
         {3, Down('1')},        {4, Up('1')},        {40, Down(VkRight)},
@@ -352,6 +339,15 @@ TEST_F(Recording, AWinIsKeptForGoodAndALossNeverCounts) {
         {154, Up('T')},  // lost at once
         {200, Down(VkEscape)}, {201, Up(VkEscape)}, {220, Message{MessageKind::Close, 0}},
     };
+  };
+  // A new process: nothing but the files is left.
+  const auto restart = [&plan] {
+    ResetSimWorld();
+    gApp.appActive = 0;
+    synthetic::InstallSheets();
+    headless::SetIdleHook(Idle);
+    gCalls = 0;
+    plan();
   };
   plan();
   ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
@@ -370,12 +366,7 @@ TEST_F(Recording, AWinIsKeptForGoodAndALossNeverCounts) {
 
   // Started again: the menu has it before anything is played; a second win
   // of the same level, no better, leaves it as it was.
-  ResetSimWorld();
-  gApp.appActive = 0;
-  synthetic::InstallSheets();
-  headless::SetIdleHook(Idle);
-  gCalls = 0;
-  plan();
+  restart();
   ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
   EXPECT_TRUE(fs::exists(dir / won));
   ::testing::internal::CaptureStdout();
@@ -394,18 +385,14 @@ TEST_F(Recording, AWinIsKeptForGoodAndALossNeverCounts) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("the levels were refused"), std::string::npos);
 
   // A damaged table and the best's recording gone: said, and the game plays.
-  std::ofstream(folder_ / "gravelorn" / "best-runs") << "\x7f\x45LF garbage\n=won 2 1 1 1 nowhere -\n";
+  std::ofstream(folder_ / "gravelorn" / "best-runs", std::ios::app) << "\x7f\x45LF garbage\n=won 2 1 1 1 nowhere -\n";
   fs::remove(dir / won);
-  ResetSimWorld();
-  gApp.appActive = 0;
-  synthetic::InstallSheets();
-  headless::SetIdleHook(Idle);
-  gCalls = 0;
-  plan();
+  restart();
   ::testing::internal::CaptureStderr();
   ASSERT_EQ(Run({"--levels", pack.c_str()}), 0);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("2 damaged lines"), std::string::npos) << err;
+  EXPECT_NE(err.find("the recording of level 1 is gone"), std::string::npos) << err;
   EXPECT_GE(gCalls, 220);
   EXPECT_TRUE(gMenu.hasBest[1]);  // won again, and kept again
 }

@@ -21,6 +21,7 @@
 #include "platform/headless/headless.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
+#include "replay/recorder.h"
 
 namespace {
 // A board of `fill` inside the border, with the cells on it (later ones win).
@@ -373,4 +374,32 @@ SimResult RunProgram(const std::vector<std::string>& argv, int seconds, const En
     code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   return SimResult{code, ReadTestFile(out), ReadTestFile(err)};
+}
+
+std::string SelfWinningLevel(int number, bool winsItself) {
+  std::vector<std::string> rows(26, std::string(26, '.'));
+  for (int i = 0; i < 26; ++i) rows[0][i] = rows[25][i] = rows[i][0] = rows[i][25] = '#';
+  rows[2][2] = 'T';
+  rows[20][20] = winsItself ? 'X' : '#';
+  rows[20][21] = 'p';
+  rows[19][21] = rows[21][21] = rows[20][22] = '#';
+  std::string text = "level " + std::to_string(number) + "\ntime 900\n";
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+void RecordedMessage(MessageKind kind, int32_t code, bool repeat) {
+  const Message m{kind, code, repeat};
+  MainWindowProc(m);
+  RecordMessage(m);
+}
+
+void RecordedFrame(uint32_t ms) {
+  headless::AdvanceTick(ms);
+  if (gApp.inGame)
+    GameFrame();
+  else
+    MenuFrame();
+  RecordFrame();
+  headless::DiscardSoundRequests();
 }

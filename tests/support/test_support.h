@@ -166,6 +166,19 @@ class TempFolder {
   std::string path_;
 };
 
+// --- recorded play ------------------------------------------------------------
+
+// The source of a level that is won by itself a moment after play starts: a
+// bomb's blast beside a walled-in purple mutant. Without the blast the level
+// is sound but never won by itself.
+std::string SelfWinningLevel(int number, bool winsItself = true);
+
+// The message loop's work as the recorder sees it, without allocating: the
+// message handled and recorded; one frame after the clock moved by ms,
+// game or menu, recorded, its sounds dropped.
+void RecordedMessage(MessageKind kind, int32_t code, bool repeat = false);
+void RecordedFrame(uint32_t ms);
+
 // Writes the bytes to a new file (failing the test when it cannot).
 void WriteTestFile(const std::string& path, const std::string& bytes);
 // What the file holds, or "<unreadable>".
