@@ -198,12 +198,14 @@ const BestRun* BestRunOf(int32_t level) {
   return Current(run) ? &run : nullptr;
 }
 
-bool OfferBestRun(const BestRun& run) {
+bool OfferBestRun(const BestRun& run, char (&released)[sizeof BestRun::file]) {
+  released[0] = '\0';
   Table& t = gTable;
   if (!t.path[0] || run.level < 1 || run.level > kMaxPackLevels || t.writeFailed) return false;
   BestRun& slot = t.runs[run.level];
   // A run of other bytes than the level has now is no rival.
-  if (Current(slot) && !IsBetterRun(run.ticks, run.left, slot)) return false;
+  const bool rival = Current(slot);
+  if (rival && !IsBetterRun(run.ticks, run.left, slot)) return false;
   const BestRun old = slot;
   slot = run;
   if (const int error = WriteWholeFile(t.folder, t.temp, t.path, FillTable, nullptr)) {
@@ -213,9 +215,13 @@ bool OfferBestRun(const BestRun& run) {
     return false;
   }
   if (old.level && std::strcmp(old.file, run.file) != 0) {
-    char gone[kPathMax];
-    PathIn(gone, t.replays, old.file);
-    ::unlink(gone);
+    if (rival) {
+      char gone[kPathMax];
+      PathIn(gone, t.replays, old.file);
+      ::unlink(gone);
+    } else {
+      std::memcpy(released, old.file, sizeof released);
+    }
   }
   ShowInMenu();
   return true;

@@ -34,9 +34,12 @@ const BestRun* BestRunOf(int32_t level);
 
 // A won attempt's recording is in place in the replays folder: when it is
 // its level's new best, the table is written (atomically) and only then the
-// old best's recording removed; true when the run is kept for good. Writes
-// through fixed buffers: allocates nothing.
-bool OfferBestRun(const BestRun& run);
+// old best's recording removed; true when the run is kept for good. An old
+// best of other bytes of the level is not removed but named in `released`
+// (else it is set empty): it is one more recording of the last hundred now,
+// so an editor can still find a win of the level as it was. Writes through
+// fixed buffers: allocates nothing.
+bool OfferBestRun(const BestRun& run, char (&released)[sizeof BestRun::file]);
 
 // Whether the file (a name in the replays folder) is some level's best run,
 // of any pack: such files are never removed to make room.

@@ -264,7 +264,10 @@ void FinishAttempt(const char* result) {
     run.taken = gBoard.timeLimit - run.left < 0 ? 0 : gBoard.timeLimit - run.left;
     std::memcpy(run.file, name, sizeof run.file);
     std::memcpy(run.digest, r.digest, sizeof run.digest);
-    if (OfferBestRun(run)) return;  // not one of the last hundred: kept for good
+    char released[sizeof run.file];
+    const bool best = OfferBestRun(run, released);
+    if (released[0]) Keep(released);  // the best of the level's bytes before: an ordinary recording now
+    if (best) return;                 // not one of the last hundred: kept for good
   }
   Keep(name);
 }

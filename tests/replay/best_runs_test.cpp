@@ -69,6 +69,8 @@ class BestRunTable : public ::testing::Test {
     return r;
   }
   void Load() { LoadBestRuns(data_.c_str()); }
+  bool Offer(const BestRun& run) { return OfferBestRun(run, released_); }
+  char released_[sizeof BestRun::file] = {};
   std::string Records() {
     ::testing::internal::CaptureStdout();
     PrintBestRuns(stdout, "R");
@@ -82,16 +84,17 @@ class BestRunTable : public ::testing::Test {
 TEST_F(BestRunTable, TheBestOfSeveralWinsSurvivesARestart) {
   Load();
   EXPECT_EQ(BestRunOf(4), nullptr);
-  struct Offer {
+  struct Win {
     uint32_t ticks;
     int32_t left;
     bool kept;
-  } offers[] = {{300, 100, true}, {320, 400, false}, {250, 20, true}, {250, 20, false}, {250, 30, true}};
+  } wins[] = {{300, 100, true}, {320, 400, false}, {250, 20, true}, {250, 20, false}, {250, 30, true}};
   std::string best;
   int number = 1;
-  for (const Offer& o : offers) {
+  for (const Win& o : wins) {
     const std::string file = Recording(number++, 4);
-    EXPECT_EQ(OfferBestRun(Run(4, o.ticks, o.left, file)), o.kept) << o.ticks << " " << o.left;
+    EXPECT_EQ(Offer(Run(4, o.ticks, o.left, file)), o.kept) << o.ticks << " " << o.left;
+    EXPECT_STREQ(released_, "");  // a worse run of the same bytes is gone, not handed back
     if (o.kept) {
       if (!best.empty()) {
         EXPECT_FALSE(fs::exists(data_ / "replays" / best)) << best;
@@ -124,13 +127,13 @@ TEST_F(BestRunTable, PacksNeverMixAndAChangedLevelLosesItsBest) {
   source << in.rdbuf();
   std::ofstream(pack / "level01.txt") << source.str();
   Load();
-  ASSERT_TRUE(OfferBestRun(Run(1, 500, 10, Recording(1, 1))));
+  ASSERT_TRUE(Offer(Run(1, 500, 10, Recording(1, 1))));
   std::string error;
   ASSERT_TRUE(UseLevelPack(pack.string(), &error)) << error;
   Load();
   EXPECT_EQ(BestRunOf(1), nullptr);
   EXPECT_EQ(Records(), "");
-  ASSERT_TRUE(OfferBestRun(Run(1, 900, 10, Recording(2, 1))));  // more ticks, but of another level
+  ASSERT_TRUE(Offer(Run(1, 900, 10, Recording(2, 1))));  // more ticks, but of another level
   EXPECT_TRUE(fs::exists(data_ / "replays" / "000001-level01-won.gravelorn-replay"));
   DropLevelPack();
   Load();
@@ -144,8 +147,11 @@ TEST_F(BestRunTable, PacksNeverMixAndAChangedLevelLosesItsBest) {
   Load();
   EXPECT_EQ(BestRunOf(1), nullptr);
   EXPECT_FALSE(gMenu.hasBest[1]);
-  ASSERT_TRUE(OfferBestRun(Run(1, 2000, 0, Recording(3, 1))));
-  EXPECT_FALSE(fs::exists(data_ / "replays" / "000002-level01-won.gravelorn-replay"));
+  ASSERT_TRUE(Offer(Run(1, 2000, 0, Recording(3, 1))));
+  // The win of the bytes before stays, among the last hundred now.
+  EXPECT_TRUE(fs::exists(data_ / "replays" / "000002-level01-won.gravelorn-replay"));
+  EXPECT_STREQ(released_, "000002-level01-won.gravelorn-replay");
+  EXPECT_FALSE(IsBestRunFile("000002-level01-won.gravelorn-replay"));
   EXPECT_EQ(BestRunOf(1)->ticks, 2000u);
   const std::string table = [&] {
     std::ifstream t(data_ / "best-runs");
@@ -183,7 +189,7 @@ TEST_F(BestRunTable, ADamagedTableOrAMissingRecordingIsLeftOut) {
   ASSERT_NE(BestRunOf(2), nullptr);
   for (int level : {3, 5, 6, 7}) EXPECT_EQ(BestRunOf(level), nullptr) << level;
   // The next best is written over the damage, and names only what it read.
-  ASSERT_TRUE(OfferBestRun(Run(2, 30, 0, Recording(8, 2))));
+  ASSERT_TRUE(Offer(Run(2, 30, 0, Recording(8, 2))));
   EXPECT_TRUE(fs::exists(data_ / "victim"));
   EXPECT_FALSE(fs::exists(data_ / "replays" / kept));
   ::testing::internal::CaptureStderr();
@@ -198,8 +204,8 @@ TEST_F(BestRunTable, ADamagedTableOrAMissingRecordingIsLeftOut) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("best runs:"), std::string::npos);
   EXPECT_EQ(BestRunOf(2), nullptr);
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(OfferBestRun(Run(2, 10, 0, Recording(9, 2))));  // cannot be written: said once
-  EXPECT_FALSE(OfferBestRun(Run(2, 5, 0, Recording(10, 2))));
+  EXPECT_FALSE(Offer(Run(2, 10, 0, Recording(9, 2))));  // cannot be written: said once
+  EXPECT_FALSE(Offer(Run(2, 5, 0, Recording(10, 2))));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
