@@ -1,13 +1,11 @@
 #include "replay/recorder.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +67,7 @@ struct Recorder {
 };
 
 Recorder gRec;
+static_assert(sizeof BestRun{}.file == kNameMax, "a best run names its recording as the folder does");
 
 // Said once: recording is off for the rest of the run.
 void StopRecording(const char* what, const char* path, int error) {
