@@ -158,6 +158,9 @@ TEST_F(Proof, TheProofBesideASavedLevelVerifies) {
   EXPECT_EQ(finder.Find(DigestOf(level), (root_ / "elsewhere.gravelorn-replay").string()),
             (root_ / "elsewhere.gravelorn-replay").string());
   EXPECT_EQ(finder.Find(DigestOf(level + " "), (root_ / "elsewhere.gravelorn-replay").string()), "");
+  // The level given a new name: the proof beside its old one still counts, to be written anew.
+  EXPECT_EQ(finder.Find(DigestOf(level), (root_ / "renamed.gravelorn-replay").string()),
+            (root_ / "elsewhere.gravelorn-replay").string());
 
   // A win of other bytes is no proof to write.
   EXPECT_FALSE(WriteProof((root_ / "elsewhere.gravelorn-replay").string(), level + " ", proof, &error));

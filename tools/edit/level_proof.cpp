@@ -153,9 +153,18 @@ std::string ProofFinder::Find(const std::string& digest, const std::string& besi
   const auto stampOf = [](const struct stat& s) {
     return static_cast<int64_t>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
   };
-  if (!besidePath.empty() && ::stat(besidePath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    const RecordingSummary& s = Summary(besidePath, stampOf(st), st.st_size);
-    if (s.won && s.digest == digest) return besidePath;
+  // A proof file beside the level (or beside a name it was saved under before).
+  const auto provenBy = [&](const std::string& path) {
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const RecordingSummary& s = Summary(path, stampOf(st), st.st_size);
+    return s.won && s.digest == digest;
+  };
+  if (!besidePath.empty()) {
+    if (std::find(besides_.begin(), besides_.end(), besidePath) == besides_.end()) {
+      besides_.push_back(besidePath);
+      if (besides_.size() > 16) besides_.erase(besides_.begin());  // a name typed letter by letter
+    }
+    if (provenBy(besidePath)) return besidePath;
   }
   for (const std::string& folder : folders_) {
     const int64_t stamp = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? stampOf(st) : -1;
@@ -188,6 +197,8 @@ std::string ProofFinder::Find(const std::string& digest, const std::string& besi
       if (known->second.summary.won && known->second.summary.digest == digest) return path;
     }
   }
+  for (const std::string& path : besides_)
+    if (path != besidePath && provenBy(path)) return path;
   return "";
 }
 

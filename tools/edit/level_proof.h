@@ -34,7 +34,9 @@ class ProofFinder {
   explicit ProofFinder(std::vector<std::string> folders) : folders_(std::move(folders)) {}
 
   // A winning recording of the bytes with this digest: the proof file beside
-  // the level when it is one, else the newest in the folders; "" for none.
+  // the level when it is one, else the newest in the folders, else a proof
+  // beside a name the level was looked for under before (so a level saved
+  // under a new name takes its proof along); "" for none.
   // A folder is listed again only when it changed since the last look, and a
   // file is read only once for each time it changes: cheap to ask often.
   std::string Find(const std::string& digest, const std::string& besidePath);
@@ -50,6 +52,7 @@ class ProofFinder {
   std::map<std::string, int64_t> folderStamps_;
   std::map<std::string, std::vector<std::string>> listed_;  // each folder's recordings, newest last
   std::map<std::string, Seen> seen_;
+  std::vector<std::string> besides_;  // every level's proof path asked about
 };
 
 // Writes the recording at `from` beside a level as `to`: the folder of levels
