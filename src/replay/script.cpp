@@ -145,10 +145,11 @@ bool IsSolverCommand(const std::string& command) {
 
 bool IsRecordingCommand(const std::string& command) {
   // Set-up, the start, input and frames: nothing that reads or writes files
-  // (map, screenshot), no level of its own, no solver command.
+  // (map, screenshot, levels), no board of its own (a pack's level it was
+  // played on comes as its bytes), no solver command.
   static const char* const kRecorded[] = {"seed", "speed",   "resolution", "reached", "menu",    "start", "carry",
                                           "key",  "release", "tap",        "repeat",  "pointer", "click", "activate",
-                                          "pad",  "bind",    "frame",      "tick",    "step",    "show"};
+                                          "pad",  "bind",    "frame",      "tick",    "step",    "show",  "pack"};
   for (const char* c : kRecorded)
     if (command == c) return true;
   return false;
@@ -402,6 +403,38 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         if (dir[0] != '/' && !scriptDir.empty()) dir = scriptDir + "/" + dir;
         std::string error;
         if (!UseLevelPack(dir, &error)) throw ScriptError{error};
+      } else if (cmd == "pack") {
+        // "pack N SIZE", hex lines, "end": level N of a pack is exactly those
+        // source bytes, so a recording carries the level it was played on.
+        const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
+        const size_t size = static_cast<size_t>(Number(w, 2, 1, 64 * 1024, "size"));
+        NoMore(w, 3);
+        std::string bytes;
+        const int packLine = lineNo;
+        auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        for (;;) {
+          const LineRead r = script.Next(line);
+          if (r == LineRead::End) {
+            lineNo = packLine;
+            throw ScriptError{"pack without end"};
+          }
+          ++lineNo;
+          if (r == LineRead::TooLong)
+            throw ScriptError{"longer than " + std::to_string(kMaxScriptLine) + " characters"};
+          const std::vector<std::string> hex = words(line);
+          if (hex.empty()) continue;
+          if (hex.size() == 1 && hex[0] == "end") break;
+          for (const std::string& h : hex) {
+            if (h.size() % 2 || h.find_first_not_of("0123456789abcdef") != std::string::npos)
+              throw ScriptError{"pack bytes are pairs of hex digits (0-9, a-f)"};
+            if (bytes.size() + h.size() / 2 > size) throw ScriptError{"more pack bytes than " + std::to_string(size)};
+            for (size_t i = 0; i < h.size(); i += 2) bytes += static_cast<char>(nibble(h[i]) << 4 | nibble(h[i + 1]));
+          }
+        }
+        if (bytes.size() != size)
+          throw ScriptError{"pack holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(size)};
+        std::string error;
+        if (!UseLevelSource(n, bytes, &error)) throw ScriptError{"the pack's level: " + error};
       } else if (cmd == "map") {
         const int n = static_cast<int>(Number(w, 1, 1, 30, "level"));
         if (w.size() < 3) throw ScriptError{"missing file"};

@@ -148,6 +148,13 @@ int UnwatchableLine(const std::string& text, std::string* reason) {
       return n;
     }
     const std::string cmd = CommandOf(line);
+    if (cmd == "pack") {  // a carried level: its lines of bytes are read as it is played
+      while (std::getline(lines, line)) {
+        ++n;
+        if (CommandOf(line) == "end") break;
+      }
+      continue;
+    }
     if (cmd.empty() || IsRecordingCommand(cmd) || IsSolverCommand(cmd) || cmd == "levels") continue;
     if (cmd == "map" || cmd == "board" || cmd == "screenshot")
       *reason = "'" + cmd + "' has no place in a replay";

@@ -16,6 +16,7 @@
 #include "board/level_pack.h"
 #include "platform/headless/headless.h"
 #include "replay/recorder.h"
+#include "replay/watch.h"
 #include "sim.h"
 #include "support/test_support.h"
 
@@ -131,6 +132,8 @@ TEST_F(Proof, TheProofBesideASavedLevelVerifies) {
   const std::string text = Read(proof);
   EXPECT_EQ(text.find("\nlevels "), std::string::npos) << text;
   EXPECT_NE(text.find("\npack 1 " + std::to_string(level.size()) + "\n"), std::string::npos) << text;
+  std::string unwatchable;
+  EXPECT_EQ(UnwatchableLine(text, &unwatchable), 0) << unwatchable;  // gravelorn --replay plays it too
 
   fs::copy_file(proof, root_ / "elsewhere.gravelorn-replay");
   fs::remove_all(pack);

@@ -61,7 +61,7 @@ int VerifyRecording(std::istream& recording, std::ostream& out, std::ostream& er
     if (cmd == "pack") {
       while (std::getline(lines, line)) {
         ++lineNo;
-        if (FirstWord(line) == "end") break;
+        if (CommandOf(line) == "end") break;
       }
     }
   }
