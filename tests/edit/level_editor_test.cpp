@@ -66,7 +66,7 @@ TEST_F(LevelEditorFiles, AnEditedLevelKeepsItsCommentsAndReadsBackAsEdited) {
   ASSERT_TRUE(e.Save(path, &error)) << error;
   EXPECT_FALSE(e.Modified());
   const std::string saved = ReadFile(path);
-  EXPECT_EQ(saved.rfind("; Seven caves", 0), 0u) << "the idea at the top stays";
+  EXPECT_EQ(saved.rfind("; Bombs fall through", 0), 0u) << "the idea at the top stays";
   LevelEditor back;
   ASSERT_TRUE(back.Open(path, &error)) << error;
   EXPECT_EQ(back.level().timeValue, 1234);
