@@ -12,10 +12,14 @@
 # OpenGL path (software OpenGL here, standing in for a card) beside its own
 # floor. Needs Xvfb and xdotool (openbox for the managed rows).
 #
-#   bench/sdl/run.sh [BUILD_DIR] [ROUNDS]
+#   bench/sdl/run.sh [BUILD_DIR] [ROUNDS] [SECTIONS]
+#
+# SECTIONS picks some of: startup memory cpu paused quit managed (all by default).
 set -eu
 BUILD=$(cd "${1:-build}" && pwd)
 ROUNDS=${2:-5}
+SECTIONS=${3:-startup memory cpu paused quit managed}
+wanted() { case " $SECTIONS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 B=$BUILD/bench
 GAME=$BUILD/gravelorn
 for f in "$GAME" "$B/gravelorn_first_picture" "$B/gravelorn_sdl_floor" "$B/libgravelorn_count_presents.so"; do
@@ -90,6 +94,8 @@ row() {  # WHAT VALUE FLOOR UNIT
 press() { echo "xdotool keydown $1; sleep 0.1; xdotool keyup $1"; }
 START_PLAY="sleep 1.5; $(press 1); sleep 0.8; $(press Right)"
 PAUSE_PLAY="$START_PLAY; sleep 0.5; $(press Pause)"
+# The tank drives on to the right for the whole stretch: the view follows it.
+DRIVE_PLAY="sleep 1.5; $(press 1); sleep 0.8; xdotool keydown Right; sleep 5; xdotool keyup Right"
 
 start_server
 mkdir -p "$WORK/config"
@@ -107,60 +113,73 @@ startup_rows() {
     "$(measure first_picture_ms 0 0 "" -- env SDL_RENDER_DRIVER=opengl "$GAME" nw)" "$glfloor" ms
 }
 
-echo "--- start-up without a window manager"
-startup_rows
+if wanted startup; then
+  echo "--- start-up without a window manager"
+  startup_rows
+fi
 
-echo "--- memory (without a window manager)"
-for mode in nw n; do
-  name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
-  row "peak resident, menu, $name" "$(measure peak_rss_kb 1000 2000 "" -- "$GAME" $mode)" 30720 kB
-  row "peak resident, play, $name" "$(measure peak_rss_kb 1000 3500 "$START_PLAY" -- "$GAME" $mode)" 30720 kB
-  row "threads, play, $name" "$(measure threads 1000 3500 "$START_PLAY" -- "$GAME" $mode)" 1 ""
-done
-row "peak resident, play, through OpenGL" \
-  "$(measure peak_rss_kb 1000 3500 "$START_PLAY" -- env SDL_RENDER_DRIVER=opengl "$GAME" nw)" 30720 kB
-
-echo "--- CPU per presented picture (without a window manager)"
-for mode in nw n; do
-  name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
-  flag=$([ $mode = nw ] && echo "" || echo "--fullscreen")
-  floor=$(measure cpu_us_per_picture 3000 1000 "" -- "$B/gravelorn_sdl_floor" present $flag)
-  row "floor, copy and present, $name" "$floor" "$floor" us
-  row "menu, $name" "$(measure cpu_us_per_picture 3000 1000 "" -- "$GAME" $mode)" "$floor" us
-  row "play, the view standing, $name" "$(measure cpu_us_per_picture 3000 3000 "$START_PLAY" -- "$GAME" $mode)" "$floor" us
-done
-glfloor=$(measure cpu_us_per_picture 3000 1000 "" -- "$B/gravelorn_sdl_floor" present --renderer)
-row "OpenGL floor, upload and present, in a window" "$glfloor" "$glfloor" us
-row "menu through OpenGL, in a window" \
-  "$(measure cpu_us_per_picture 3000 1000 "" -- env SDL_RENDER_DRIVER=opengl "$GAME" nw)" "$glfloor" us
-
-echo "--- a paused level (share of one core; its PAUSE banner keeps waving)"
-for mode in nw n; do
-  name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
-  row "paused, $name" "$(measure cpu_pct 4000 5000 "$PAUSE_PLAY" -- "$GAME" $mode)" 1 "%"
-  row "paused, pictures in 4 s, $name" "$(measure pictures 4000 5000 "$PAUSE_PLAY" -- "$GAME" $mode)" 252 ""
-done
-
-echo "--- Escape in the menu to the end of the process"
-for mode in nw n; do
-  name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
-  : >"$WORK/values"
-  i=0
-  while [ $i -lt "$ROUNDS" ]; do
-    XDG_CONFIG_HOME=$WORK/config "$GAME" $mode 2>/dev/null &
-    g=$!
-    sleep 1.5
-    t0=$(date +%s%N)
-    xdotool key Escape
-    wait $g || true
-    echo $((($(date +%s%N) - t0) / 1000000)) >>"$WORK/values"
-    i=$((i + 1))
+if wanted memory; then
+  echo "--- memory (without a window manager)"
+  for mode in nw n; do
+    name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
+    row "peak resident, menu, $name" "$(measure peak_rss_kb 1000 2000 "" -- "$GAME" $mode)" 30720 kB
+    row "peak resident, play, $name" "$(measure peak_rss_kb 1000 3500 "$START_PLAY" -- "$GAME" $mode)" 30720 kB
+    row "threads, play, $name" "$(measure threads 1000 3500 "$START_PLAY" -- "$GAME" $mode)" 1 ""
   done
-  row "quit, $name (includes starting xdotool)" "$(median <"$WORK/values")" 200 ms
-done
+  row "peak resident, play, through OpenGL" \
+    "$(measure peak_rss_kb 1000 3500 "$START_PLAY" -- env SDL_RENDER_DRIVER=opengl "$GAME" nw)" 30720 kB
+fi
+
+if wanted cpu; then
+  echo "--- CPU per presented picture (without a window manager)"
+  for mode in nw n; do
+    name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
+    flag=$([ $mode = nw ] && echo "" || echo "--fullscreen")
+    floor=$(measure cpu_us_per_picture 3000 1000 "" -- "$B/gravelorn_sdl_floor" present $flag)
+    row "floor, copy and present, $name" "$floor" "$floor" us
+    row "menu, $name" "$(measure cpu_us_per_picture 3000 1000 "" -- "$GAME" $mode)" "$floor" us
+    row "play, the view standing, $name" "$(measure cpu_us_per_picture 3000 3000 "$START_PLAY" -- "$GAME" $mode)" "$floor" us
+    row "play, the view moving, $name" "$(measure cpu_us_per_picture 2000 2800 "$DRIVE_PLAY" -- "$GAME" $mode)" "$floor" us
+  done
+  glfloor=$(measure cpu_us_per_picture 3000 1000 "" -- "$B/gravelorn_sdl_floor" present --renderer)
+  row "OpenGL floor, upload and present, in a window" "$glfloor" "$glfloor" us
+  row "menu through OpenGL, in a window" \
+    "$(measure cpu_us_per_picture 3000 1000 "" -- env SDL_RENDER_DRIVER=opengl "$GAME" nw)" "$glfloor" us
+fi
+
+if wanted paused; then
+  echo "--- a paused level (share of one core; its PAUSE banner keeps waving)"
+  for mode in nw n; do
+    name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
+    row "paused, $name" "$(measure cpu_pct 4000 5000 "$PAUSE_PLAY" -- "$GAME" $mode)" 1 "%"
+    row "paused, pictures in 4 s, $name" "$(measure pictures 4000 5000 "$PAUSE_PLAY" -- "$GAME" $mode)" 252 ""
+  done
+fi
+
+if wanted quit; then
+  echo "--- Escape in the menu to the end of the process"
+  for mode in nw n; do
+    name=$([ $mode = nw ] && echo "in a window" || echo "full screen")
+    : >"$WORK/values"
+    i=0
+    while [ $i -lt "$ROUNDS" ]; do
+      XDG_CONFIG_HOME=$WORK/config "$GAME" $mode 2>/dev/null &
+      g=$!
+      sleep 1.5
+      t0=$(date +%s%N)
+      xdotool key Escape
+      wait $g || true
+      echo $((($(date +%s%N) - t0) / 1000000)) >>"$WORK/values"
+      i=$((i + 1))
+    done
+    row "quit, $name (includes starting xdotool)" "$(median <"$WORK/values")" 200 ms
+  done
+fi
 
 # Last, as a manager leaves the server's focus behind it when it goes.
-if start_manager; then
+if ! wanted managed; then
+  :
+elif start_manager; then
   echo "--- start-up with openbox"
   startup_rows
 else

@@ -1,5 +1,7 @@
 #include "gfx/board_draw.h"
 
+#include <algorithm>
+
 #include "game/world.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -103,13 +105,70 @@ void DrawBanner(const MessageBanner& banner) {
   }
 }
 
-void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress) {
-  const ViewOrigin o = ComputeViewOrigin(gDrawArea.width, gDrawArea.height, gBoard.width, gBoard.height, focusX, focusY,
-                                         focusDx, focusDy);
-  // The sound bank pans and weakens positioned sounds from here.
-  gSound.listenerX = gDrawArea.width / 2 - o.x;
-  gSound.listenerY = gDrawArea.height / 2 - o.y;
-  if (!gDisplay.composing) return;
+namespace {
+
+// One pass of the board as it went onto the back page, and what it went onto.
+struct BoardPass {
+  PageCopyList copies;
+  platform::Surface* backPage = nullptr;
+  platform::Surface* frontPage = nullptr;
+  uint32_t sources = 0;   // gDisplay.sourcesChanged then
+  uint32_t presents = 0;  // gDisplay.presents then
+  DrawArea area{};
+  bool covered = false;  // drawn over by something else before it was shown
+};
+
+// The last three passes, the newest at gNewest; gKnown of them belong together.
+BoardPass gPasses[3];
+int32_t gNewest = 0;
+int32_t gKnown = 0;
+
+bool SameArea(const DrawArea& a, const DrawArea& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom && a.width == b.width &&
+         a.height == b.height && a.panelX == b.panelX && a.panelY == b.panelY;
+}
+
+void AddTo(Rect* r, const PageCopy& c) {
+  const int32_t right = c.x + c.source.right - c.source.left, bottom = c.y + c.source.bottom - c.source.top;
+  if (r->right <= r->left) {
+    *r = Rect{c.x, c.y, right, bottom};
+    return;
+  }
+  r->left = std::min(r->left, c.x);
+  r->top = std::min(r->top, c.y);
+  r->right = std::max(r->right, right);
+  r->bottom = std::max(r->bottom, bottom);
+}
+
+// The back page holds the picture of one of the two passes before this one
+// (one page windowed, two that take turns in full screen). Where those two
+// and this one made the same copies onto the same page, with nothing drawn
+// over them since, the page already shows this pass: only the rectangle
+// around the copies that differ is repainted. False: paint it all.
+bool RepaintOnly(const BoardPass& now, const BoardPass& p1, const BoardPass& p2, Rect* clip) {
+  if (gKnown < 3 || p1.covered || p2.covered) return false;
+  for (const BoardPass* p : {&p1, &p2}) {
+    if (p->backPage != now.backPage || p->frontPage != now.frontPage || p->sources != now.sources ||
+        !SameArea(p->area, now.area) || p->copies.count != now.copies.count)
+      return false;
+  }
+  // Exactly one picture shown between each two passes.
+  if (now.presents != p1.presents + 1 || p1.presents != p2.presents + 1) return false;
+  *clip = Rect{0, 0, 0, 0};
+  const PageCopy* a = now.copies.copies;
+  const PageCopy* b = p1.copies.copies;
+  const PageCopy* c = p2.copies.copies;
+  for (int32_t i = 0; i < now.copies.count; ++i) {
+    if (a[i] == b[i] && a[i] == c[i]) continue;
+    AddTo(clip, a[i]);
+    AddTo(clip, b[i]);
+    AddTo(clip, c[i]);
+  }
+  return true;
+}
+
+// The board's copies in their order: every cell, then whoever stands or flies there, the banner last.
+void BoardCopies(ViewOrigin o, int32_t stepProgress) {
   // Every cell, every frame: the tile operations skip what lies outside the view.
   for (int32_t y = 0; y < gBoard.height; ++y) {
     for (int32_t x = 0; x < gBoard.width; ++x) {
@@ -129,3 +188,42 @@ void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy,
   Draw(gMushrooms, o.x, o.y);
   if (gApp.inGame) DrawBanner(gBanner);
 }
+
+}  // namespace
+
+void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress) {
+  const ViewOrigin o = ComputeViewOrigin(gDrawArea.width, gDrawArea.height, gBoard.width, gBoard.height, focusX, focusY,
+                                         focusDx, focusDy);
+  // The sound bank pans and weakens positioned sounds from here.
+  gSound.listenerX = gDrawArea.width / 2 - o.x;
+  gSound.listenerY = gDrawArea.height / 2 - o.y;
+  if (!gDisplay.composing) {
+    gKnown = 0;
+    return;
+  }
+  const BoardPass& p2 = gPasses[(gNewest + 2) % 3];
+  const BoardPass& p1 = gPasses[gNewest];
+  gNewest = (gNewest + 1) % 3;
+  BoardPass& now = gPasses[gNewest];
+  CollectPageCopies(&now.copies);
+  BoardCopies(o, stepProgress);
+  CollectPageCopies(nullptr);
+  if (now.copies.full) {  // more than a list holds: straight onto the page, and no history
+    gKnown = 0;
+    BoardCopies(o, stepProgress);
+    return;
+  }
+  now.backPage = gDisplay.backPage;
+  now.frontPage = gDisplay.frontPage;
+  now.sources = gDisplay.sourcesChanged;
+  now.presents = gDisplay.presents;
+  now.area = gDrawArea;
+  now.covered = false;
+  gKnown = std::min(gKnown + 1, 3);
+  Rect clip;
+  constexpr int32_t kFar = 1 << 28;
+  if (!RepaintOnly(now, p1, p2, &clip)) clip = Rect{-kFar, -kFar, kFar, kFar};
+  MakePageCopies(now.copies, clip);
+}
+
+void BoardCoveredThisFrame() { gPasses[gNewest].covered = true; }

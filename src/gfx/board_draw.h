@@ -29,7 +29,13 @@ struct CellTiles {
 };
 CellTiles TilesForCell(CellCode code, int32_t x, int32_t y);
 
+// A frame that shows the same board as the two before it repaints only what
+// moved there (a floating banner over a paused level), the rest of the page
+// holding it already.
 void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress);
+// Something was drawn over the board after this frame's pass (a note, the
+// frame counter, the menu): the next frames paint the board whole again.
+void BoardCoveredThisFrame();
 
 // The banner's message at its place, over everything else on the board.
 void DrawBanner(const MessageBanner& banner);

@@ -70,6 +70,7 @@ bool SetResolution(int32_t i) {
 
 bool LoadSheets() {
   Display& d = gDisplay;
+  d.sourcesChanged += 1;
   for (int32_t i = 0; i < kSheetCount; ++i) {
     SheetPicture picture;
     if (!ReadSheetPicture(i, &picture)) {
@@ -90,6 +91,7 @@ bool LoadSheets() {
 void PresentFrame() {
   Display& d = gDisplay;
   if (!d.composing) return;
+  d.presents += 1;
   if (gWindowed) {
     RecoveringBlit(d.frontPage, 0, 0, d.backPage, platform::Rect{0, 0, gApp.screenWidth, gApp.screenHeight}, false);
     platform::ShowPrimary(d.frontPage);
@@ -101,6 +103,7 @@ void PresentFrame() {
 void RecoveringBlit(platform::Surface* dst, int32_t x, int32_t y, platform::Surface* src, const platform::Rect& source,
                     bool keyed) {
   if (!gDisplay.composing) return;
+  if (dst != gDisplay.backPage && dst != gDisplay.frontPage) gDisplay.sourcesChanged += 1;
   for (;;) {
     switch (platform::Blit(dst, x, y, src, source, keyed)) {
       case platform::BlitResult::Ok: return;
@@ -116,6 +119,7 @@ void RecoveringBlit(platform::Surface* dst, int32_t x, int32_t y, platform::Surf
 
 int32_t RestoreSurfaces() {
   Display& d = gDisplay;
+  d.sourcesChanged += 1;
   if (int32_t r = Restore(d.frontPage)) return r;
   if (int32_t r = Restore(d.backPage)) return r;
   for (int32_t i = 0; i < kSheetCount; ++i) {

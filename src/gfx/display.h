@@ -22,6 +22,10 @@ struct Display {
   // Off while the harness runs a script that has asked for no picture yet:
   // frames then draw and present nothing, and change nothing else.
   bool composing = true;
+  // Counted so that a frame can tell whether the page before it may be kept:
+  // changes to any surface but the pages (sheets, panel, letters), and pictures shown.
+  uint32_t sourcesChanged = 0;
+  uint32_t presents = 0;
 };
 extern Display gDisplay;
 

@@ -9,6 +9,22 @@ namespace {
 
 platform::Surface* Sheet(SheetIndex i) { return gDisplay.sheets[i]; }
 
+PageCopyList* gCollecting = nullptr;
+
+// A copy of the board's pass onto the back page: made, or kept for later.
+void BoardCopy(int32_t x, int32_t y, SheetIndex sheet, const Rect& s, bool keyed) {
+  if (!gCollecting) {
+    RecoveringBlit(gDisplay.backPage, x, y, Sheet(sheet), s, keyed);
+    return;
+  }
+  PageCopyList& l = *gCollecting;
+  if (l.count == PageCopyList::kCapacity) {
+    l.full = true;
+    return;
+  }
+  l.copies[l.count++] = PageCopy{x, y, s, sheet, keyed};
+}
+
 void TileCopy(int32_t x, int32_t y, int32_t tile, bool keyed) {
   const DrawArea& a = gDrawArea;
   const int32_t w = a.width, h = a.height;
@@ -28,7 +44,7 @@ void TileCopy(int32_t x, int32_t y, int32_t tile, bool keyed) {
   if (x + kTileSize > w) s.right = s.left + w - x;
   if (y + kTileSize > h) s.bottom = s.top + h - y;
   if (s.right <= s.left || s.bottom <= s.top) return;  // on the area's edge: nothing to show
-  RecoveringBlit(gDisplay.backPage, x + a.left, y + a.top, Sheet(SheetSprites), s, keyed);
+  BoardCopy(x + a.left, y + a.top, SheetSprites, s, keyed);
 }
 
 // Decimal digits of a non-negative value, most significant first; returns the count.
@@ -64,6 +80,34 @@ int32_t DrawNumber(int32_t x, int32_t y, int32_t value, int32_t minDigits, const
 
 }  // namespace
 
+void CollectPageCopies(PageCopyList* list) {
+  gCollecting = list;
+  if (list) {
+    list->count = 0;
+    list->full = false;
+  }
+}
+
+void MakePageCopies(const PageCopyList& list, const Rect& clip) {
+  const int32_t pageW = platform::SurfaceWidth(gDisplay.backPage), pageH = platform::SurfaceHeight(gDisplay.backPage);
+  for (int32_t i = 0; i < list.count; ++i) {
+    const PageCopy& c = list.copies[i];
+    Rect s = c.source;
+    int32_t x = c.x, y = c.y;
+    const int32_t right = x + (s.right - s.left), bottom = y + (s.bottom - s.top);
+    if (right <= clip.left || bottom <= clip.top || x >= clip.right || y >= clip.bottom) continue;
+    // A copy the page does not hold whole goes as it is: the page takes it or refuses it, clip or none.
+    const bool onPage = x >= 0 && y >= 0 && right <= pageW && bottom <= pageH;
+    if (onPage) {
+      if (x < clip.left) s.left += clip.left - x, x = clip.left;
+      if (y < clip.top) s.top += clip.top - y, y = clip.top;
+      if (right > clip.right) s.right -= right - clip.right;
+      if (bottom > clip.bottom) s.bottom -= bottom - clip.bottom;
+    }
+    RecoveringBlit(gDisplay.backPage, x, y, Sheet(c.sheet), s, c.keyed);
+  }
+}
+
 void DrawTile(int32_t x, int32_t y, int32_t tile) { TileCopy(x, y, tile, false); }
 void DrawTileKeyed(int32_t x, int32_t y, int32_t tile) { TileCopy(x, y, tile, true); }
 
@@ -86,7 +130,7 @@ void DrawBackgroundStrip(int32_t x, int32_t y, int32_t dx, int32_t dy) {
   } else {
     return;
   }
-  RecoveringBlit(gDisplay.backPage, x + gDrawArea.left, y + gDrawArea.top, Sheet(SheetSprites), s, false);
+  BoardCopy(x + gDrawArea.left, y + gDrawArea.top, SheetSprites, s, false);
 }
 
 void DrawPanelImage(const Rect& source, int32_t x, int32_t y) {
@@ -99,15 +143,13 @@ void DrawPanelImageClipped(Rect s, int32_t x, int32_t y) {
   DrawPanelImage(s, x, y);
 }
 
-void DrawMessageImage(const Rect& source, int32_t x, int32_t y) {
-  RecoveringBlit(gDisplay.backPage, x, y, Sheet(SheetTexts), source, true);
-}
+void DrawMessageImage(const Rect& source, int32_t x, int32_t y) { BoardCopy(x, y, SheetTexts, source, true); }
 
 void DrawMenuImage(Rect s, int32_t x, int32_t y) {
   // Against the area's edges in screen pixels, not its size; never at the left or top.
   if (x + (s.right - s.left) > gDrawArea.right) s.right = s.left + gDrawArea.right - x;
   if (y + (s.bottom - s.top) > gDrawArea.bottom) s.bottom = s.top + gDrawArea.bottom - y;
-  RecoveringBlit(gDisplay.backPage, x, y, Sheet(SheetMainMenu), s, true);
+  BoardCopy(x, y, SheetMainMenu, s, true);
 }
 
 void ComposeMenuImage(const Rect& source, int32_t x, int32_t y, bool keyed) {

@@ -39,5 +39,32 @@ void DrawPanelBackground();
 // The black panel column on both pages; a game's first frames rely on it.
 void PreparePanelPages();
 
+// The copies the board's pass makes onto the back page (its tiles, the
+// tank's strip, the banner's pictures), kept so that a frame that shows the
+// same board again may repaint only what moved.
+struct PageCopy {
+  int32_t x, y;  // on the page
+  Rect source;
+  SheetIndex sheet;
+  bool keyed;
+};
+inline bool operator==(const PageCopy& a, const PageCopy& b) {
+  return a.x == b.x && a.y == b.y && a.source.left == b.source.left && a.source.top == b.source.top &&
+         a.source.right == b.source.right && a.source.bottom == b.source.bottom && a.sheet == b.sheet &&
+         a.keyed == b.keyed;
+}
+struct PageCopyList {
+  static constexpr int32_t kCapacity = 4096;
+  PageCopy copies[kCapacity];
+  int32_t count = 0;
+  bool full = false;  // copies were left out: the list cannot stand for the pass
+};
+// While a list is given (it is emptied first), DrawTile, DrawTileKeyed,
+// DrawBackgroundStrip, DrawMessageImage and DrawMenuImage add their copies
+// to it instead of making them; null makes them again.
+void CollectPageCopies(PageCopyList* list);
+// Makes the copies of the list, in order, each cut to the clip (page pixels).
+void MakePageCopies(const PageCopyList& list, const Rect& clip);
+
 // " %03d " in pure blue on white at (x, y) of the page just shown.
 void DrawFpsText(uint32_t value, int32_t x, int32_t y);

@@ -1,11 +1,13 @@
 #include "gfx/fps.h"
 
 #include "game/world.h"
+#include "gfx/board_draw.h"
 #include "gfx/draw.h"
 
 void CountFps() {
   if (!gControls.fpsShown) return;
   FpsCounter& f = gFps;
+  BoardCoveredThisFrame();
   DrawFpsText(f.fpsValue, 0, 0);  // onto the page just presented
   const uint32_t now = gFrame.lastTick;
   f.frames += 1;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "game/random.h"
 #include "gfx/synthetic_sheets.h"
+#include "platform/messages.h"
 #include "sim.h"
 #include "ui/play_screen.h"
 
@@ -174,6 +176,88 @@ TEST(DrawPlayScreen, EveryCellIsDrawnEveryFrameWithinTheView) {
     }
   }
   EXPECT_EQ(cells, 17 * 15);
+}
+
+// A level played, paused, the frame counter and a note shown and hidden while
+// paused, then won: the checksum of every picture shown, and the fewest copies
+// a paused frame made. With `whole`, every frame paints its board whole.
+struct StillRun {
+  std::vector<uint64_t> pictures;
+  size_t fewestCopies = ~size_t{0};
+};
+StillRun PlayWithPauses(bool windowed, bool whole) {
+  ResetSimWorld();
+  synthetic::InstallSheets();
+  synthetic::InstallBoards();
+  SeedRandom(7);
+  platform::CreateTextFont(48);
+  gWindowed = windowed;
+  StillRun run;
+  bool counting = false;
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      headless::AdvanceTick(20);
+      headless::StartBlitLog();
+      RunFrame();
+      headless::StopBlitLog();
+      if (counting) run.fewestCopies = std::min(run.fewestCopies, headless::BlitLogSize());
+      if (whole) BoardCoveredThisFrame();
+      const platform::Surface* page = gDisplay.frontPage;
+      std::vector<uint8_t> rgb(static_cast<size_t>(platform::SurfaceWidth(page)) * platform::SurfaceHeight(page) * 3);
+      platform::ReadSurfaceRgb(page, rgb.data(), rgb.size());
+      uint64_t hash = 1469598103934665603ull;
+      for (uint8_t b : rgb) hash = (hash ^ b) * 1099511628211ull;
+      run.pictures.push_back(hash);
+    }
+  };
+  auto tap = [](int32_t code) {
+    MainWindowProc(Message{MessageKind::KeyDown, code});
+    MainWindowProc(Message{MessageKind::KeyUp, code});
+  };
+  EnterMenu();
+  frames(3);
+  gControls.startRequest = true;
+  frames(31);  // the level number floats
+  MainWindowProc(Message{MessageKind::KeyDown, VkRight});
+  frames(25);
+  MainWindowProc(Message{MessageKind::KeyUp, VkRight});
+  frames(5);
+  tap(VkPause);
+  counting = true;
+  frames(120);  // the banner's lowest point, its fastest stretch and its highest
+  counting = false;
+  // Each afresh (pause off and on between two frames), so that the keys
+  // below come within the banner's first 500 ms and leave the level paused.
+  auto whilePaused = [&](int32_t key, int count) {
+    tap(VkPause);
+    tap(VkPause);
+    frames(5);
+    tap(key);
+    frames(count);
+  };
+  whilePaused(VkF9, 40);  // the frame counter on
+  whilePaused(VkF9, 40);  // and off
+  whilePaused('S', 80);   // the sound off, and its note until it fades
+  tap(VkPause);
+  gYellowMutants.ClearAll();
+  gPurpleMutants.ClearAll();
+  gGame.OnEnemiesDestroyed();  // won: the world stands still under its message
+  frames(60);
+  gWindowed = false;
+  return run;
+}
+
+TEST(DrawBoard, AStillBoardRepaintsOnlyWhatMovedAndShowsTheSamePictures) {
+  for (bool windowed : {false, true}) {
+    const StillRun cheap = PlayWithPauses(windowed, false);
+    const StillRun whole = PlayWithPauses(windowed, true);
+    ASSERT_EQ(cheap.pictures.size(), whole.pictures.size());
+    for (size_t i = 0; i < cheap.pictures.size(); ++i)
+      ASSERT_EQ(cheap.pictures[i], whole.pictures[i]) << (windowed ? "windowed" : "full screen") << ", frame " << i;
+    // The board alone is hundreds of copies; a paused frame repaints the banner's few cells and the panel.
+    EXPECT_GT(whole.fewestCopies, 250u);
+    EXPECT_LT(cheap.fewestCopies, 60u);
+  }
 }
 
 }  // namespace
