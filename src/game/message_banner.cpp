@@ -43,5 +43,19 @@ void MessageBanner::UpdateBanner(int32_t frameMs) {
   waveMs = SaturatingAdd(waveMs, frameMs);
   shownMs = SaturatingAdd(shownMs, frameMs);
   x = baseX;
-  y = static_cast<int32_t>(std::cos(waveMs / 800.0) * amplitude + baseY);
+  y = RowAt(waveMs);
+}
+
+int32_t MessageBanner::RowAt(int32_t wave) const {
+  return static_cast<int32_t>(std::cos(wave / 800.0) * amplitude + baseY);
+}
+
+int32_t MessageBanner::MsUntilMove(int32_t frameMs, int32_t limit) const {
+  if (id == BannerNone || frameMs <= 0) return limit;
+  int32_t wave = waveMs;
+  for (int32_t t = frameMs; t <= limit; t += frameMs) {
+    wave = SaturatingAdd(wave, frameMs);
+    if (RowAt(wave) != y) return t;
+  }
+  return limit;
 }

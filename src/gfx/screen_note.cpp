@@ -117,12 +117,16 @@ const char* NoteText(const ScreenNote& note, char* buffer, int32_t size) {
   return buffer;
 }
 
+bool NoteShowing(uint32_t now) {
+  const ScreenNote& n = gNote;
+  const int32_t age = static_cast<int32_t>(now - n.shownAt);
+  return n.kind != NoteKind::None && age < static_cast<int32_t>(kNoteMs) && age > -static_cast<int32_t>(kNoteMs);
+}
+
 void DrawNote() {
   const ScreenNote& n = gNote;
   platform::Surface* glyphs = gDisplay.noteGlyphs;
-  if (n.kind == NoteKind::None || !glyphs || !gDisplay.backPage) return;
-  const int32_t age = static_cast<int32_t>(gFrame.lastTick - n.shownAt);
-  if (age >= static_cast<int32_t>(kNoteMs) || age <= -static_cast<int32_t>(kNoteMs)) return;
+  if (!NoteShowing(gFrame.lastTick) || !glyphs || !gDisplay.backPage) return;
   char text[16];
   NoteText(n, text, sizeof text);
   const int32_t chars = static_cast<int32_t>(std::strlen(text));

@@ -21,6 +21,8 @@ inline constexpr uint32_t kNoteMs = 1000;
 void ShowNote(NoteKind kind, int32_t value, uint32_t now);
 // The text of the note, "SOUND OFF", "VOLUME 70", "SPEED 2X"; "" for none.
 const char* NoteText(const ScreenNote& note, char* buffer, int32_t size);
+// Whether the note is to be seen at the tick `now`.
+bool NoteShowing(uint32_t now);
 // Onto the back page, if the note is still to be seen at the frame's tick.
 void DrawNote();
 

@@ -138,6 +138,9 @@ void FlipPages(Surface* front);
 void ShowPrimary(Surface* primary);
 // Makes the desktop visible so that a dialog opened next can be used.
 void ShowDesktop();
+// The picture just presented stays as it is for ms unless input comes: the
+// layer may wait for input that long before the game's next frame runs.
+void HoldPicture(uint32_t ms);
 
 // The frame counter's font, from the system; false when there is none. A
 // layer may look for it only when the first text is drawn.

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "game/random.h"
+#include "gfx/screen_note.h"
 #include "gfx/synthetic_sheets.h"
 #include "platform/messages.h"
 #include "sim.h"
@@ -183,6 +184,9 @@ TEST(DrawPlayScreen, EveryCellIsDrawnEveryFrameWithinTheView) {
 // a paused frame made. With `whole`, every frame paints its board whole.
 struct StillRun {
   std::vector<uint64_t> pictures;
+  std::vector<uint32_t> holds;  // what each frame told the platform, 0 for nothing
+  std::vector<bool> paused;     // frames of the first long pause
+  std::vector<bool> overBoard;  // frames that showed the frame counter or a note
   size_t fewestCopies = ~size_t{0};
 };
 StillRun PlayWithPauses(bool windowed, bool whole) {
@@ -208,6 +212,9 @@ StillRun PlayWithPauses(bool windowed, bool whole) {
       uint64_t hash = 1469598103934665603ull;
       for (uint8_t b : rgb) hash = (hash ^ b) * 1099511628211ull;
       run.pictures.push_back(hash);
+      run.holds.push_back(headless::TakeHold());
+      run.paused.push_back(counting);
+      run.overBoard.push_back(gControls.fpsShown || NoteShowing(gFrame.lastTick));
     }
   };
   auto tap = [](int32_t code) {
@@ -258,6 +265,36 @@ TEST(DrawBoard, AStillBoardRepaintsOnlyWhatMovedAndShowsTheSamePictures) {
     EXPECT_GT(whole.fewestCopies, 250u);
     EXPECT_LT(cheap.fewestCopies, 60u);
   }
+}
+
+TEST(DrawBoard, APausedPictureHoldsUntilTheBannerMoves) {
+  const StillRun run = PlayWithPauses(false, false);
+  int holds = 0, moves = 0;
+  for (size_t i = 0; i < run.pictures.size(); ++i) {
+    if (!run.paused[i]) continue;
+    const uint32_t hold = run.holds[i];
+    ASSERT_GT(hold, 0u) << "frame " << i;
+    ASSERT_LE(hold, 75u);
+    holds += 1;
+    // Frames of 20 ms: the same picture while the hold lasts, a new one at its end.
+    const size_t same = (hold - 1) / 20;
+    for (size_t k = 1; k <= same && i + k < run.pictures.size() && run.paused[i + k]; ++k)
+      ASSERT_EQ(run.pictures[i + k], run.pictures[i]) << "frame " << i << " held " << hold;
+    if (hold < 75 && i + same + 1 < run.pictures.size() && run.paused[i + same + 1]) {
+      EXPECT_NE(run.pictures[i + same + 1], run.pictures[i]) << "frame " << i << " held " << hold;
+      moves += 1;
+    }
+  }
+  EXPECT_EQ(holds, 120);
+  EXPECT_GT(moves, 20);  // the wave's steep parts: a row every frame or two
+  // The counter and the note change on their own clocks: no hold while they show.
+  int over = 0;
+  for (size_t i = 0; i < run.pictures.size(); ++i) {
+    if (!run.overBoard[i]) continue;
+    EXPECT_EQ(run.holds[i], 0u) << "frame " << i;
+    over += 1;
+  }
+  EXPECT_GT(over, 80);
 }
 
 }  // namespace

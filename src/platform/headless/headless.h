@@ -88,7 +88,8 @@ void StopBlitLog();
 size_t BlitLogSize();
 const BlitRecord& BlitLogEntry(size_t i);
 
-int FlipCount();  // FlipPages and ShowPrimary calls
+int FlipCount();      // FlipPages and ShowPrimary calls
+uint32_t TakeHold();  // the last HoldPicture's ms since the last look, 0 for none
 int32_t ModeWidth();
 int32_t ModeHeight();
 int32_t ModeDepth();

@@ -31,6 +31,7 @@ int gFailCount = 0;
 int gRestoreFailures = 0;
 int gRestoreCount = 0;
 int gFlips = 0;
+uint32_t gLastHold = 0;
 bool gFailDisplay = false;
 int32_t gModeW = 0, gModeH = 0, gModeDepth = 0;
 
@@ -78,6 +79,7 @@ void ResetDisplay() {
   gRestoreFailures = 0;
   gRestoreCount = 0;
   gFlips = 0;
+  gLastHold = 0;
   gFailDisplay = false;
   gLogSize = 0;
   gLogging = false;
@@ -105,6 +107,11 @@ size_t BlitLogSize() { return gLogSize; }
 const BlitRecord& BlitLogEntry(size_t i) { return gLog[i]; }
 
 int FlipCount() { return gFlips; }
+uint32_t TakeHold() {
+  const uint32_t ms = gLastHold;
+  gLastHold = 0;
+  return ms;
+}
 int32_t ModeWidth() { return gModeW; }
 int32_t ModeHeight() { return gModeH; }
 int32_t ModeDepth() { return gModeDepth; }
@@ -223,6 +230,9 @@ void FlipPages(Surface* front) {
 }
 
 void ShowPrimary(Surface*) { gFlips += 1; }
+
+// Nothing waits here: the tests' clock moves only when they move it.
+void HoldPicture(uint32_t ms) { gLastHold = ms; }
 
 void ShowDesktop() { headless::internal::AddTrace("desktop"); }
 

@@ -67,6 +67,7 @@ struct DisplayState {
   uint64_t minTicks = 0;            // a little less than one refresh, in performance-counter ticks
   uint64_t lastShow = 0;
   int quietShows = 0;          // pictures in a row that changed nothing on the screen
+  uint64_t holdUntil = 0;      // the game said its picture stays until then (performance-counter ticks)
   Surface* pending = nullptr;  // to be shown at the next look at the messages
   Surface* lastShown = nullptr;
   Surface* primary = nullptr;
@@ -478,8 +479,15 @@ void Show(Surface* page) {
   // as long at each further one, up to kStillFrameMs; input ends the wait.
   gD.quietShows = changed ? 0 : gD.quietShows + 1;
   const uint64_t hz = SDL_GetPerformanceFrequency();
-  const uint64_t gone = SDL_GetPerformanceCounter() - gD.lastShow;
-  if (s.pacing && gD.lastShow != 0) {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const uint64_t gone = now - gD.lastShow;
+  const uint64_t holdUntil = gD.holdUntil;
+  gD.holdUntil = 0;
+  if (s.pacing && holdUntil > now) {
+    // The game knows when its picture next changes: wait for that, or for input.
+    const uint64_t ms = (holdUntil - now) * 1000 / hz;
+    if (ms > 0 && sdl::WaitForInput(static_cast<uint32_t>(ms))) gD.quietShows = 0;
+  } else if (s.pacing && gD.lastShow != 0) {
     if (gD.quietShows == 0) {
       if (gone < gD.minTicks) SDL_Delay(static_cast<Uint32>((gD.minTicks - gone) * 1000 / hz));
     } else {
@@ -681,6 +689,12 @@ void FlipPages(Surface* front) {
 }
 
 void ShowPrimary(Surface* primary) { gD.pending = primary; }
+
+void HoldPicture(uint32_t ms) {
+  // Never sooner than the refresh would show the next picture anyway.
+  const uint64_t hold = SDL_GetPerformanceFrequency() * ms / 1000;
+  gD.holdUntil = ms == 0 ? 0 : SDL_GetPerformanceCounter() + std::max(hold, gD.minTicks);
+}
 
 // Our dialogs are drawn inside the game window over its last picture, so the
 // picture only has to be on the screen; message boxes step out of full screen
