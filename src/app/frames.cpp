@@ -19,7 +19,8 @@ void GameFrame() {
   DrawGameFrame(lead);
   const bool still = gApp.inGame && (gControls.paused || gGame.levelWon);
   if (!still || gControls.fpsShown || NoteShowing(gFrame.lastTick)) return;
-  const int32_t ms = gBanner.MsUntilMove(kWorldFrameMs, kLongestHoldMs + kWorldFrameMs) - gFrame.pendingMs;
+  // Two milliseconds past the world frame, so that it is surely due when the wait ends.
+  const int32_t ms = gBanner.MsUntilMove(kWorldFrameMs, kLongestHoldMs + kWorldFrameMs) - gFrame.pendingMs + 2;
   platform::HoldPicture(static_cast<uint32_t>(std::clamp(ms, 0, kLongestHoldMs)));
 }
 

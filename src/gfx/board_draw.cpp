@@ -107,7 +107,7 @@ void DrawBanner(const MessageBanner& banner) {
 
 namespace {
 
-// One pass of the board as it went onto the back page, and what it went onto.
+// One frame's copies as they went onto the back page, and what they went onto.
 struct BoardPass {
   PageCopyList copies;
   platform::Surface* backPage = nullptr;
@@ -167,11 +167,29 @@ bool RepaintOnly(const BoardPass& now, const BoardPass& p1, const BoardPass& p2,
   return true;
 }
 
-// The board's copies in their order: every cell, then whoever stands or flies there, the banner last.
-void BoardCopies(ViewOrigin o, int32_t stepProgress) {
-  // Every cell, every frame: the tile operations skip what lies outside the view.
-  for (int32_t y = 0; y < gBoard.height; ++y) {
-    for (int32_t x = 0; x < gBoard.width; ++x) {
+// The cells that can show in the view, a little more at each edge (the tile
+// operations skip what lies outside): columns or rows from *lo to *hi.
+void CellsInView(int32_t origin, int32_t size, int32_t cells, int32_t* lo, int32_t* hi) {
+  auto floorDiv = [](int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  *lo = std::max(0, floorDiv(-origin, kCellPixels) - 1);
+  *hi = std::min(cells - 1, floorDiv(size - origin, kCellPixels) + 1);
+}
+
+}  // namespace
+
+void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress) {
+  const ViewOrigin o = ComputeViewOrigin(gDrawArea.width, gDrawArea.height, gBoard.width, gBoard.height, focusX, focusY,
+                                         focusDx, focusDy);
+  // The sound bank pans and weakens positioned sounds from here.
+  gSound.listenerX = gDrawArea.width / 2 - o.x;
+  gSound.listenerY = gDrawArea.height / 2 - o.y;
+  if (!gDisplay.composing) return;
+  // Every cell of the view, every frame.
+  int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  CellsInView(o.x, gDrawArea.width, gBoard.width, &x0, &x1);
+  CellsInView(o.y, gDrawArea.height, gBoard.height, &y0, &y1);
+  for (int32_t y = y0; y <= y1; ++y) {
+    for (int32_t x = x0; x <= x1; ++x) {
       const int32_t px = o.x + kCellPixels * x, py = o.y + kCellPixels * y;
       const CellTiles t = TilesForCell(gBoard.GetCell(x, y), x, y);
       DrawTile(px, py, t.tile);
@@ -189,16 +207,10 @@ void BoardCopies(ViewOrigin o, int32_t stepProgress) {
   if (gApp.inGame) DrawBanner(gBanner);
 }
 
-}  // namespace
-
-void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress) {
-  const ViewOrigin o = ComputeViewOrigin(gDrawArea.width, gDrawArea.height, gBoard.width, gBoard.height, focusX, focusY,
-                                         focusDx, focusDy);
-  // The sound bank pans and weakens positioned sounds from here.
-  gSound.listenerX = gDrawArea.width / 2 - o.x;
-  gSound.listenerY = gDrawArea.height / 2 - o.y;
+void DrawRepaintingWhatMoved(void (*draw)()) {
   if (!gDisplay.composing) {
     gKnown = 0;
+    draw();  // for what it does besides drawing
     return;
   }
   const BoardPass& p2 = gPasses[(gNewest + 2) % 3];
@@ -206,11 +218,11 @@ void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy,
   gNewest = (gNewest + 1) % 3;
   BoardPass& now = gPasses[gNewest];
   CollectPageCopies(&now.copies);
-  BoardCopies(o, stepProgress);
+  draw();
   CollectPageCopies(nullptr);
   if (now.copies.full) {  // more than a list holds: straight onto the page, and no history
     gKnown = 0;
-    BoardCopies(o, stepProgress);
+    draw();
     return;
   }
   now.backPage = gDisplay.backPage;
@@ -226,4 +238,4 @@ void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy,
   MakePageCopies(now.copies, clip);
 }
 
-void BoardCoveredThisFrame() { gPasses[gNewest].covered = true; }
+void CoveredThisFrame() { gPasses[gNewest].covered = true; }

@@ -29,13 +29,15 @@ struct CellTiles {
 };
 CellTiles TilesForCell(CellCode code, int32_t x, int32_t y);
 
-// A frame that shows the same board as the two before it repaints only what
-// moved there (a floating banner over a paused level), the rest of the page
-// holding it already.
 void DrawBoard(int32_t focusX, int32_t focusY, int32_t focusDx, int32_t focusDy, int32_t stepProgress);
-// Something was drawn over the board after this frame's pass (a note, the
-// frame counter, the menu): the next frames paint the board whole again.
-void BoardCoveredThisFrame();
+// Runs `draw` (the board, the panel) for the back page. When it makes the
+// same copies as in the two frames before, apart from a few (a floating
+// banner over a paused level), only the rectangle around those is
+// repainted: the rest of the page holds that picture already.
+void DrawRepaintingWhatMoved(void (*draw)());
+// Something was drawn over this frame's copies before it was shown (a note,
+// the frame counter): the next frames paint them whole again.
+void CoveredThisFrame();
 
 // The banner's message at its place, over everything else on the board.
 void DrawBanner(const MessageBanner& banner);

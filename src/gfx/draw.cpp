@@ -11,7 +11,7 @@ platform::Surface* Sheet(SheetIndex i) { return gDisplay.sheets[i]; }
 
 PageCopyList* gCollecting = nullptr;
 
-// A copy of the board's pass onto the back page: made, or kept for later.
+// A copy onto the back page: made, or kept for later.
 void BoardCopy(int32_t x, int32_t y, SheetIndex sheet, const Rect& s, bool keyed) {
   if (!gCollecting) {
     RecoveringBlit(gDisplay.backPage, x, y, Sheet(sheet), s, keyed);
@@ -133,9 +133,7 @@ void DrawBackgroundStrip(int32_t x, int32_t y, int32_t dx, int32_t dy) {
   BoardCopy(x + gDrawArea.left, y + gDrawArea.top, SheetSprites, s, false);
 }
 
-void DrawPanelImage(const Rect& source, int32_t x, int32_t y) {
-  RecoveringBlit(gDisplay.backPage, x, y, Sheet(SheetOther), source, false);
-}
+void DrawPanelImage(const Rect& source, int32_t x, int32_t y) { BoardCopy(x, y, SheetOther, source, false); }
 
 void DrawPanelImageClipped(Rect s, int32_t x, int32_t y) {
   if (x + (s.right - s.left) > gApp.screenWidth) s.right = s.left + gApp.screenWidth - x;

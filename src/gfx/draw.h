@@ -39,9 +39,9 @@ void DrawPanelBackground();
 // The black panel column on both pages; a game's first frames rely on it.
 void PreparePanelPages();
 
-// The copies the board's pass makes onto the back page (its tiles, the
-// tank's strip, the banner's pictures), kept so that a frame that shows the
-// same board again may repaint only what moved.
+// The copies a frame makes onto the back page for the board and the panel
+// (tiles, the tank's strip, the banner's and the panel's pictures), kept so
+// that a frame that shows much the same may repaint only what moved.
 struct PageCopy {
   int32_t x, y;  // on the page
   Rect source;
@@ -60,7 +60,7 @@ struct PageCopyList {
   bool full = false;  // copies were left out: the list cannot stand for the pass
 };
 // While a list is given (it is emptied first), DrawTile, DrawTileKeyed,
-// DrawBackgroundStrip, DrawMessageImage and DrawMenuImage add their copies
+// DrawBackgroundStrip, DrawPanelImage, DrawMessageImage and DrawMenuImage add their copies
 // to it instead of making them; null makes them again.
 void CollectPageCopies(PageCopyList* list);
 // Makes the copies of the list, in order, each cut to the clip (page pixels).

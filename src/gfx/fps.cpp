@@ -7,7 +7,7 @@
 void CountFps() {
   if (!gControls.fpsShown) return;
   FpsCounter& f = gFps;
-  BoardCoveredThisFrame();
+  CoveredThisFrame();
   DrawFpsText(f.fpsValue, 0, 0);  // onto the page just presented
   const uint32_t now = gFrame.lastTick;
   f.frames += 1;

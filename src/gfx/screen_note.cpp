@@ -133,7 +133,7 @@ void DrawNote() {
   const int32_t w = chars * kCellW + 2 * kPad - 1;
   const DrawArea& a = gDrawArea;
   const int32_t x = a.left + 10, y = a.bottom - kBoxH - 10;
-  BoardCoveredThisFrame();
+  CoveredThisFrame();
   // The box cut to the text's width, its right edge put back on.
   RecoveringBlit(gDisplay.backPage, x, y, glyphs, platform::Rect{0, 0, w - kBorder, kBoxH}, false);
   RecoveringBlit(gDisplay.backPage, x + w - kBorder, y, glyphs, platform::Rect{kBoxW - kBorder, 0, kBoxW, kBoxH},

@@ -277,7 +277,6 @@ void MenuFrame() {
   const int32_t lead = LeadPixels();
   NudgeMovers(lead, false);
   DrawBoard(0, 0, m.panX, m.panY, gFrame.stepProgress + lead);
-  BoardCoveredThisFrame();  // by the menu's pictures
   NudgeMovers(-lead, false);
   DrawMenuItems();
   DrawNote();

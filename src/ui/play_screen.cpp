@@ -7,9 +7,17 @@
 #include "gfx/screen_note.h"
 #include "ui/status_panel.h"
 
-void DrawPlayScreen(int32_t stepProgress) {
-  DrawBoard(gTank.cellX, gTank.cellY, gTank.offsetX, gTank.offsetY, stepProgress);
+namespace {
+int32_t gProgressDrawn = 0;
+void BoardAndPanel() {
+  DrawBoard(gTank.cellX, gTank.cellY, gTank.offsetX, gTank.offsetY, gProgressDrawn);
   gStatusPanel.Draw();
+}
+}  // namespace
+
+void DrawPlayScreen(int32_t stepProgress) {
+  gProgressDrawn = stepProgress;
+  DrawRepaintingWhatMoved(BoardAndPanel);
   DrawNote();
   PresentFrame();
 }

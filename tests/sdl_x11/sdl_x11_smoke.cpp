@@ -371,6 +371,8 @@ TEST_F(XServer, ThePartsShownOfEachPictureAddUpToTheWholePicture) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     PressKey(w, XK_Right);                                         // past the level's name
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the mutants move, the clock runs
+    PressKey(w, XK_Pause);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // only the PAUSE banner moves
     // Focus elsewhere: the game stops its frames, and the picture stands.
     XSetInputFocus(dpy_, w, RevertToNone, CurrentTime);
     XSync(dpy_, False);

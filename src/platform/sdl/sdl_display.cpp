@@ -21,24 +21,7 @@
 #include "platform/sdl/sdl_internal.h"
 #include "platform/soft_pixels.h"
 
-struct platform::Surface {
-  soft::Buffer buffer;
-  bool keyed = false;
-  Surface* back = nullptr;         // the other page of a flip chain, on its front page
-  bool primary = false;            // the window's own page, windowed
-  Surface* swappedWith = nullptr;  // on the primary: the page whose picture it took last
-};
-
 namespace {
-using platform::BlitResult;
-using platform::Surface;
-
-// Where the page lands in the window.
-struct Fit {
-  int32_t windowW = 0, windowH = 0, pageW = 0, pageH = 0;
-  int32_t x = 0, y = 0, w = 0, h = 0;
-};
-
 // Columns x0 <= x < x1 of one row; empty when x1 <= x0.
 struct Span {
   int32_t x0 = 0, x1 = 0;
@@ -52,6 +35,30 @@ struct Span {
     if (a < x0) x0 = a;
     if (b > x1) x1 = b;
   }
+};
+
+}  // namespace
+
+struct platform::Surface {
+  soft::Buffer buffer;
+  bool keyed = false;
+  Surface* back = nullptr;         // the other page of a flip chain, on its front page
+  bool primary = false;            // the window's own page, windowed
+  Surface* swappedWith = nullptr;  // on the primary: the page whose picture it took last
+  // For the buffers that take turns on the screen: per row, where these
+  // pixels may differ from the screen. Handed on with the buffer when pages swap.
+  bool tracked = false;
+  std::vector<Span> differs;
+};
+
+namespace {
+using platform::BlitResult;
+using platform::Surface;
+
+// Where the page lands in the window.
+struct Fit {
+  int32_t windowW = 0, windowH = 0, pageW = 0, pageH = 0;
+  int32_t x = 0, y = 0, w = 0, h = 0;
 };
 
 struct DisplayState {
@@ -71,13 +78,13 @@ struct DisplayState {
   Surface* pending = nullptr;  // to be shown at the next look at the messages
   Surface* lastShown = nullptr;
   Surface* primary = nullptr;
-  // The screen holds the pixels of this buffer as they were when it was
-  // shown, apart from the rows in `drawnSince`, drawn on after the show. Null
-  // when the screen is not known to hold any page.
+  std::vector<Surface*> tracked;  // the surfaces that keep `differs`
+  // The buffer last shown: the screen holds its pixels wherever its own
+  // `differs` is empty (it may be drawn on after the show). Null when the
+  // screen is not known to hold any page.
   const uint8_t* shownData = nullptr;
-  std::vector<Span> drawnSince;  // per row of the shown buffer
-  std::vector<Span> changed;     // per page row: what the next picture changes
-  std::vector<SDL_Rect> rects;   // the changed parts, in texture or window pixels
+  std::vector<Span> changed;    // per page row: what the next picture changes
+  std::vector<SDL_Rect> rects;  // the changed parts, in texture or window pixels
   TTF_Font* font = nullptr;
   int32_t fontHeight = 0;  // asked for, opened at the first text
   std::string cachedText;  // the counter changes once a second: render it only then
@@ -153,20 +160,44 @@ void ReadRefresh() {
 
 // --- what changed since the last picture ---------------------------------------
 
+void DiffersEverywhere(Surface* s) {
+  const soft::Pixels& p = s->buffer.px;
+  s->differs.assign(static_cast<size_t>(p.height), Span{0, p.width});
+}
+
+// From now on the surface's buffer may take turns on the screen.
+void Track(Surface* s) {
+  if (s->tracked) return;
+  s->tracked = true;
+  DiffersEverywhere(s);
+  gD.tracked.push_back(s);
+}
+
 // The screen no longer shows what we think: the next picture goes out whole.
 void ForgetScreen() {
   gD.shownData = nullptr;
   gD.clearFrames = 3;
+  for (Surface* s : gD.tracked) DiffersEverywhere(s);
 }
 
-// Something was drawn on the shown buffer: those pixels differ from the screen.
-void MarkDrawn(const soft::Pixels& p, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (p.data != gD.shownData || gD.drawnSince.size() != static_cast<size_t>(p.height)) return;
+// Something was drawn on a surface: those pixels may differ from the screen.
+void MarkDrawn(Surface* s, int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (!s->tracked) return;
+  const soft::Pixels& p = s->buffer.px;
   if (x < 0) w += x, x = 0;
   if (y < 0) h += y, y = 0;
   if (w > p.width - x) w = p.width - x;
   if (h > p.height - y) h = p.height - y;
-  for (int32_t row = y; row < y + h; ++row) gD.drawnSince[row].Add(x, x + w);
+  if (w <= 0) return;
+  for (int32_t row = y; row < y + h; ++row) s->differs[row].Add(x, x + w);
+}
+
+// Two surfaces trade pictures, and with them what is known of each.
+void SwapPictures(Surface* a, Surface* b) {
+  Track(a);
+  Track(b);
+  a->buffer.SwapWith(b->buffer);
+  std::swap(a->differs, b->differs);
 }
 
 uint64_t Load64(const uint8_t* p) {
@@ -189,7 +220,8 @@ Span RowDifference(const uint8_t* a, const uint8_t* b, size_t n, int32_t bytesPe
 
 // An opaque copy onto the shown buffer copies only the rows that differ and
 // marks only those: the windowed page copy of every frame costs a compare.
-BlitResult CopyOntoShown(soft::Pixels& dst, int32_t x, int32_t y, const soft::Pixels& src, const platform::Rect& r) {
+BlitResult CopyOntoShown(Surface* to, int32_t x, int32_t y, const soft::Pixels& src, const platform::Rect& r) {
+  soft::Pixels& dst = to->buffer.px;
   if (!dst.data || !src.data || dst.bytesPerPixel != src.bytesPerPixel) return BlitResult::Refused;
   if (!soft::Inside(src, r.left, r.top, r.right, r.bottom)) return BlitResult::Refused;
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
@@ -204,44 +236,66 @@ BlitResult CopyOntoShown(soft::Pixels& dst, int32_t x, int32_t y, const soft::Pi
     if (diff.Empty()) continue;
     std::memcpy(d + static_cast<ptrdiff_t>(diff.x0) * bpp, s + static_cast<ptrdiff_t>(diff.x0) * bpp,
                 static_cast<size_t>(diff.x1 - diff.x0) * bpp);
-    gD.drawnSince[y + row].Add(x + diff.x0, x + diff.x1);
+    to->differs[y + row].Add(x + diff.x0, x + diff.x1);
   }
   return BlitResult::Ok;
 }
 
+// The tracked surface whose buffer the screen showed last, if any.
+const Surface* ShownSurface(int32_t width, int32_t height, int32_t bytesPerPixel) {
+  if (!gD.shownData) return nullptr;
+  for (const Surface* s : gD.tracked) {
+    const soft::Pixels& q = s->buffer.px;
+    if (q.data == gD.shownData)
+      return q.width == width && q.height == height && q.bytesPerPixel == bytesPerPixel ? s : nullptr;
+  }
+  return nullptr;
+}
+
 // Fills gD.changed with what showing `page` changes on the screen; false
-// when nothing does.
+// when nothing does. Only where the page may differ from the screen is
+// looked at, and there it is compared with the buffer shown last wherever
+// that still holds the screen's pixels.
 bool FindChanges(const Surface* page) {
   const soft::Pixels& p = page->buffer.px;
   gD.changed.assign(static_cast<size_t>(p.height), Span{});
-  const bool sameShape = gD.drawnSince.size() == static_cast<size_t>(p.height);
-  // A flip chain's other page, or the page the primary swapped with, holds
-  // what was shown before.
-  const Surface* partner = page->back ? page->back : page->swappedWith;
-  if (gD.shownData && sameShape && p.data == gD.shownData) {
-    gD.changed = gD.drawnSince;
-  } else if (gD.shownData && sameShape && partner && partner->buffer.px.data == gD.shownData &&
-             partner->buffer.px.width == p.width && partner->buffer.px.bytesPerPixel == p.bytesPerPixel) {
-    const soft::Pixels& q = partner->buffer.px;
-    const size_t rowBytes = static_cast<size_t>(p.width) * p.bytesPerPixel;
-    for (int32_t y = 0; y < p.height; ++y) {
-      gD.changed[y] = RowDifference(p.data + static_cast<ptrdiff_t>(y) * p.pitch,
-                                    q.data + static_cast<ptrdiff_t>(y) * q.pitch, rowBytes, p.bytesPerPixel);
-      const Span& d = gD.drawnSince[y];
-      gD.changed[y].Add(d.x0, d.x1);
-    }
-  } else {
+  if (!gD.shownData || !page->tracked) {
     for (Span& row : gD.changed) row = Span{0, p.width};
+    return true;
   }
-  for (const Span& row : gD.changed)
-    if (!row.Empty()) return true;
-  return false;
+  const Surface* shown = ShownSurface(p.width, p.height, p.bytesPerPixel);
+  const int32_t bpp = p.bytesPerPixel;
+  bool any = false;
+  for (int32_t y = 0; y < p.height; ++y) {
+    const Span& d = page->differs[y];
+    if (d.Empty()) continue;
+    Span& c = gD.changed[y];
+    if (shown && shown != page && shown->differs[y].Empty()) {
+      const soft::Pixels& q = shown->buffer.px;
+      const ptrdiff_t at = static_cast<ptrdiff_t>(d.x0) * bpp;
+      const Span diff =
+          RowDifference(p.data + static_cast<ptrdiff_t>(y) * p.pitch + at,
+                        q.data + static_cast<ptrdiff_t>(y) * q.pitch + at, static_cast<size_t>(d.x1 - d.x0) * bpp, bpp);
+      if (!diff.Empty()) c = Span{d.x0 + diff.x0, d.x0 + diff.x1};
+    } else {
+      c = d;
+    }
+    any = any || !c.Empty();
+  }
+  return any;
 }
 
-// From now on the screen holds this buffer.
-void NoteShown(const soft::Pixels& p) {
-  gD.shownData = p.data;
-  gD.drawnSince.assign(static_cast<size_t>(p.height), Span{});
+// From now on the screen holds this page's buffer; every other buffer that
+// takes turns may differ from it where the picture just changed.
+void NoteShown(Surface* page) {
+  Track(page);
+  gD.shownData = page->buffer.px.data;
+  for (Span& row : page->differs) row = Span{};
+  for (Surface* s : gD.tracked) {
+    if (s == page) continue;
+    const size_t rows = std::min(s->differs.size(), gD.changed.size());
+    for (size_t y = 0; y < rows; ++y) s->differs[y].Add(gD.changed[y].x0, gD.changed[y].x1);
+  }
 }
 
 // The changed rows as rectangles of page pixels: runs of changed rows with
@@ -470,7 +524,7 @@ void Show(Surface* page) {
     ForgetScreen();
   }
   const bool changed = gD.direct ? ShowDirect(page) : ShowThroughRenderer(page);
-  NoteShown(page->buffer.px);
+  NoteShown(page);
   gD.lastShown = page;
   // Our own presents and some drivers return at once instead of waiting for
   // the refresh; keep to its rhythm ourselves so that a running game does not
@@ -485,7 +539,7 @@ void Show(Surface* page) {
   gD.holdUntil = 0;
   if (s.pacing && holdUntil > now) {
     // The game knows when its picture next changes: wait for that, or for input.
-    const uint64_t ms = (holdUntil - now) * 1000 / hz;
+    const uint64_t ms = ((holdUntil - now) * 1000 + hz - 1) / hz;
     if (ms > 0 && sdl::WaitForInput(static_cast<uint32_t>(ms))) gD.quietShows = 0;
   } else if (s.pacing && gD.lastShow != 0) {
     if (gD.quietShows == 0) {
@@ -513,6 +567,7 @@ void Forget(Surface* s) {
   if (gD.shownData == s->buffer.px.data) ForgetScreen();  // a new buffer may come at the same address
   if (gD.primary == s) gD.primary = nullptr;
   if (gD.primary && gD.primary->swappedWith == s) gD.primary->swappedWith = nullptr;
+  std::erase(gD.tracked, s);
   delete s;
 }
 
@@ -630,13 +685,18 @@ Surface* CreateFlipChain(int32_t width, int32_t height, int32_t depth, Surface**
   }
   front->back = b;
   *back = b;
+  Track(front);
+  Track(b);
   return front;
 }
 
 // Windowed, the window's own picture is a page of ours as well; ShowPrimary puts it out.
 Surface* CreatePrimarySurface(int32_t width, int32_t height, int32_t depth) {
   Surface* s = Make(width, height, depth);
-  if (s) s->primary = true;
+  if (s) {
+    s->primary = true;
+    Track(s);
+  }
   gD.primary = s;
   return s;
 }
@@ -666,16 +726,16 @@ BlitResult Blit(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& so
       source.right == from.width && source.bottom == from.height && from.width == d.width && from.height == d.height &&
       from.bytesPerPixel == d.bytesPerPixel) {
     // The whole page onto the window's page, as every windowed frame ends:
-    // the two swap pictures instead. Every frame repaints all it shows, so
-    // the back page may start from the picture before, as a flip chain's does.
-    dst->buffer.SwapWith(src->buffer);
+    // the two swap pictures instead. The back page then starts from the
+    // picture before, as a flip chain's does; the game's frames repaint what
+    // differs from that.
+    SwapPictures(dst, src);
     dst->swappedWith = src;
     return BlitResult::Ok;
   }
-  if (d.data != gD.shownData) return soft::Copy(d, x, y, src->buffer.px, source, keyed);
-  if (!keyed && dst != src) return CopyOntoShown(d, x, y, src->buffer.px, source);
+  if (d.data == gD.shownData && !keyed && dst != src) return CopyOntoShown(dst, x, y, src->buffer.px, source);
   const BlitResult r = soft::Copy(d, x, y, src->buffer.px, source, keyed);
-  if (r == BlitResult::Ok) MarkDrawn(d, x, y, source.right - source.left, source.bottom - source.top);
+  if (r == BlitResult::Ok) MarkDrawn(dst, x, y, source.right - source.left, source.bottom - source.top);
   return r;
 }
 
@@ -684,7 +744,7 @@ int32_t RestoreSurface(Surface*) { return 0; }
 
 void FlipPages(Surface* front) {
   if (!front || !front->back) return;
-  front->buffer.SwapWith(front->back->buffer);
+  SwapPictures(front, front->back);
   gD.pending = front;
 }
 
@@ -735,7 +795,7 @@ void DrawText(Surface* s, int32_t x, int32_t y, const char* text) {
   SDL_Surface* g = gD.cachedGlyphs;
   if (!g || g->format->BytesPerPixel != 1) return;
   soft::Pixels& p = s->buffer.px;
-  MarkDrawn(p, x, y, g->w, g->h);
+  MarkDrawn(s, x, y, g->w, g->h);
   soft::FillRect(p, x, y, g->w, g->h, soft::Pack(p.bytesPerPixel, 255, 255, 255));
   const uint32_t blue = soft::Pack(p.bytesPerPixel, 0, 0, 255);
   if (SDL_LockSurface(g) != 0) return;
