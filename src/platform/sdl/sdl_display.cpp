@@ -751,6 +751,8 @@ void FlipPages(Surface* front) {
 void ShowPrimary(Surface* primary) { gD.pending = primary; }
 
 void HoldPicture(uint32_t ms) {
+  // A replay watched keeps its own pace: the game's time is the script's there.
+  if (sdl::OnScriptedClock()) return;
   // Never sooner than the refresh would show the next picture anyway.
   const uint64_t hold = SDL_GetPerformanceFrequency() * ms / 1000;
   gD.holdUntil = ms == 0 ? 0 : SDL_GetPerformanceCounter() + std::max(hold, gD.minTicks);

@@ -44,6 +44,8 @@ bool IsFullScreenKey(const SDL_Keysym& key);
 void ToggleFullScreen();
 // Full screen or a window; false when the platform refused.
 bool SetFullScreen(bool on);
+// A script's clock moves the game (a replay watched), not the machine's.
+bool OnScriptedClock();
 // A message into the game's queue, read once the game looks at its messages again.
 void PostToGame(const Message& message);
 

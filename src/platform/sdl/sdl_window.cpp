@@ -182,6 +182,13 @@ uint32_t TickCount() { return gScripted.on ? gScripted.tick : SDL_GetTicks(); }
 uint32_t RealTickCount() { return SDL_GetTicks(); }
 
 void StartScriptedInput() { gScripted = Scripted{true, 0, 0, 0}; }
+}  // namespace platform
+
+namespace sdl {
+bool OnScriptedClock() { return gScripted.on; }
+}  // namespace sdl
+
+namespace platform {
 void AdvanceScriptClock(uint32_t ms) { gScripted.tick += ms; }
 void SetScriptPointer(int32_t x, int32_t y) {
   gScripted.pointerX = x;
