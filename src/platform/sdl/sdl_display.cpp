@@ -75,6 +75,8 @@ struct DisplayState {
   uint64_t lastShow = 0;
   int quietShows = 0;          // pictures in a row that changed nothing on the screen
   uint64_t holdUntil = 0;      // the game said its picture stays until then (performance-counter ticks)
+  int vainCompares = 0;        // pictures in a row whose comparing found nearly all of them changed
+  int uncomparedShows = 0;     // pictures still to go out without comparing
   Surface* pending = nullptr;  // to be shown at the next look at the messages
   Surface* lastShown = nullptr;
   Surface* primary = nullptr;
@@ -95,6 +97,8 @@ DisplayState gD;
 // The longest wait between frames while the picture stands still: frames
 // closer than 90 ms keep their real length in the game's clock.
 constexpr uint32_t kStillFrameMs = 75;
+// Pictures sent without comparing once comparing has found nearly all of two pictures in a row changed.
+constexpr int kUncomparedShows = 7;
 // More separate pieces than this go out as their bounding boxes.
 constexpr size_t kMostRects = 24;
 
@@ -255,7 +259,9 @@ const Surface* ShownSurface(int32_t width, int32_t height, int32_t bytesPerPixel
 // Fills gD.changed with what showing `page` changes on the screen; false
 // when nothing does. Only where the page may differ from the screen is
 // looked at, and there it is compared with the buffer shown last wherever
-// that still holds the screen's pixels.
+// that still holds the screen's pixels. While the comparing finds nearly
+// everything changed (the menu's pan, a scrolling view), it is left out for
+// a few pictures at a time: the pixels go out all the same.
 bool FindChanges(const Surface* page) {
   const soft::Pixels& p = page->buffer.px;
   gD.changed.assign(static_cast<size_t>(p.height), Span{});
@@ -264,23 +270,33 @@ bool FindChanges(const Surface* page) {
     return true;
   }
   const Surface* shown = ShownSurface(p.width, p.height, p.bytesPerPixel);
+  const bool comparing = gD.uncomparedShows == 0;
+  if (!comparing) gD.uncomparedShows -= 1;
   const int32_t bpp = p.bytesPerPixel;
+  int64_t looked = 0, kept = 0;
   bool any = false;
   for (int32_t y = 0; y < p.height; ++y) {
     const Span& d = page->differs[y];
     if (d.Empty()) continue;
     Span& c = gD.changed[y];
-    if (shown && shown != page && shown->differs[y].Empty()) {
+    if (comparing && shown && shown != page && shown->differs[y].Empty()) {
       const soft::Pixels& q = shown->buffer.px;
       const ptrdiff_t at = static_cast<ptrdiff_t>(d.x0) * bpp;
       const Span diff =
           RowDifference(p.data + static_cast<ptrdiff_t>(y) * p.pitch + at,
                         q.data + static_cast<ptrdiff_t>(y) * q.pitch + at, static_cast<size_t>(d.x1 - d.x0) * bpp, bpp);
       if (!diff.Empty()) c = Span{d.x0 + diff.x0, d.x0 + diff.x1};
+      looked += d.x1 - d.x0;
+      kept += c.x1 - c.x0;
     } else {
       c = d;
     }
     any = any || !c.Empty();
+  }
+  if (comparing && looked > 0) {
+    const bool inVain = kept * 20 >= looked * 19;
+    gD.vainCompares = inVain ? gD.vainCompares + 1 : 0;
+    if (gD.vainCompares >= 2) gD.uncomparedShows = kUncomparedShows;
   }
   return any;
 }
