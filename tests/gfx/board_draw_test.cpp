@@ -206,12 +206,7 @@ StillRun PlayWithPauses(bool windowed, bool whole) {
       headless::StopBlitLog();
       if (counting) run.fewestCopies = std::min(run.fewestCopies, headless::BlitLogSize());
       if (whole) CoveredThisFrame();
-      const platform::Surface* page = gDisplay.frontPage;
-      std::vector<uint8_t> rgb(static_cast<size_t>(platform::SurfaceWidth(page)) * platform::SurfaceHeight(page) * 3);
-      platform::ReadSurfaceRgb(page, rgb.data(), rgb.size());
-      uint64_t hash = 1469598103934665603ull;
-      for (uint8_t b : rgb) hash = (hash ^ b) * 1099511628211ull;
-      run.pictures.push_back(hash);
+      run.pictures.push_back(headless::PixelChecksum(gDisplay.frontPage));
       run.holds.push_back(headless::TakeHold());
       run.paused.push_back(counting);
       run.overBoard.push_back(gControls.fpsShown || NoteShowing(gFrame.lastTick));

@@ -88,8 +88,9 @@ void StopBlitLog();
 size_t BlitLogSize();
 const BlitRecord& BlitLogEntry(size_t i);
 
-int FlipCount();      // FlipPages and ShowPrimary calls
-uint32_t TakeHold();  // the last HoldPicture's ms since the last look, 0 for none
+int FlipCount();                                           // FlipPages and ShowPrimary calls
+uint32_t TakeHold();                                       // the last HoldPicture's ms since the last look, 0 for none
+uint64_t PixelChecksum(const platform::Surface* surface);  // of its pixels as stored, row by row
 int32_t ModeWidth();
 int32_t ModeHeight();
 int32_t ModeDepth();

@@ -107,6 +107,24 @@ size_t BlitLogSize() { return gLogSize; }
 const BlitRecord& BlitLogEntry(size_t i) { return gLog[i]; }
 
 int FlipCount() { return gFlips; }
+uint64_t PixelChecksum(const Surface* s) {
+  if (!s || !s->buffer.px.data) return 0;
+  const soft::Pixels& p = s->buffer.px;
+  const size_t rowBytes = static_cast<size_t>(p.width) * p.bytesPerPixel;
+  uint64_t hash = 1469598103934665603ull;
+  for (int32_t y = 0; y < p.height; ++y) {
+    const uint8_t* row = p.data + static_cast<ptrdiff_t>(y) * p.pitch;
+    size_t i = 0;
+    for (; i + 8 <= rowBytes; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + i, 8);
+      hash = (hash ^ word) * 1099511628211ull;
+    }
+    for (; i < rowBytes; ++i) hash = (hash ^ row[i]) * 1099511628211ull;
+  }
+  return hash;
+}
+
 uint32_t TakeHold() {
   const uint32_t ms = gLastHold;
   gLastHold = 0;
