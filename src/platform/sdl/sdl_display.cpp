@@ -662,6 +662,7 @@ bool OpenDisplay(bool, int32_t) {
   sdl::State& s = sdl::Shared();
   if (!s.window || !ChoosePresentation(s.window)) return false;
   ReadRefresh();
+  gD.tracked.reserve(8);  // the pages of a mode, and the next mode's while the old ones go
   return true;
 }
 
