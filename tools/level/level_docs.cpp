@@ -109,7 +109,7 @@ std::string Readme(const std::vector<LevelReport>& all) {
   o << "## Goals\n\n";
   {
     const auto bad = levels([&](const LevelReport& r) { return !won(r); }, 1, 30);
-    goal("every level has a solution that wins with all five tanks", bad, bad.empty() && all.size() == 30);
+    goal("every level has a solution that wins without losing a tank", bad, bad.empty() && all.size() == 30);
   }
   {
     const auto bad = levels([](const LevelReport& r) { return !r.problems.empty(); }, 1, 30);

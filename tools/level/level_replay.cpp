@@ -209,7 +209,7 @@ bool MeasureLevel(int32_t number, const std::string& root, int32_t jobs, LevelRe
   std::istream in(&feed);
   std::ostringstream o, e;
   const int rc = RunSimScript(in, o, e, root + "/solutions");
-  const bool won = rc == 0 && gGame.levelWon && gGame.lives == 5;
+  const bool won = rc == 0 && gGame.levelWon && gGame.lives >= 5;
   if (feed.child()) _exit(won ? 0 : 1);
   feed.Collect();
   unlink(mapPath.c_str());

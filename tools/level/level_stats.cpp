@@ -237,7 +237,7 @@ std::string FormatReport(const LevelReport& r) {
   if (!s.present) {
     o << "  solution: none\n";
   } else {
-    o << "  solution: " << (s.won ? "wins with five tanks" : "FAILS: " + s.failure) << "\n";
+    o << "  solution: " << (s.won ? "wins with no tank lost" : "FAILS: " + s.failure) << "\n";
     o << "  time: " << s.ticks << " ticks, " << s.timeUsed << " of " << s.limit << " tenths ("
       << Percent(s.timeUsed, s.limit) << "), " << s.idleTicks << " ticks idle\n";
     o << "  fuel: " << s.moves << " cells driven of " << s.moves + s.fuelLeft << " ("

@@ -57,7 +57,7 @@ struct LateMove {
 
 struct SolutionFacts {
   bool present = false;
-  bool won = false;  // won with all five tanks
+  bool won = false;  // won with no tank lost (an extra tank taken counts too)
   std::string failure;
   int32_t ticks = 0, timeUsed = 0, limit = 0;  // time in tenths of a second
   int32_t moves = 0, fuelLeft = 0, bombsPut = 0, bombsLeft = 0;
