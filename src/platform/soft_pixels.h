@@ -222,26 +222,84 @@ inline void Widen565(const uint8_t* s, uint8_t* d) {
   std::memcpy(d, &o, 4);
 }
 
+#if defined(__SSE2__)
+// Eight RGB565 pixels as eight XRGB8888 ones, in two halves of four.
+inline void Widen565x8(const uint8_t* s, __m128i* lo, __m128i* hi) {
+  const __m128i five = _mm_set1_epi16(0x1F), six = _mm_set1_epi16(0x3F);
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i r = _mm_and_si128(_mm_srli_epi16(v, 11), five);
+  const __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), six);
+  const __m128i b = _mm_and_si128(v, five);
+  const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+  const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+  const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+  const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);  // each lane: G << 8 | B
+  *lo = _mm_unpacklo_epi16(gb, r8);
+  *hi = _mm_unpackhi_epi16(gb, r8);
+}
+#endif
+
 // One row of RGB565 as XRGB8888: the default page depth, widened at every
 // present, so eight pixels at a time where the processor has SSE2 (every x86-64).
 inline void Widen565Row(const uint8_t* s, uint8_t* d, int32_t w) {
   int32_t x = 0;
 #if defined(__SSE2__)
-  const __m128i five = _mm_set1_epi16(0x1F), six = _mm_set1_epi16(0x3F);
   for (; x + 8 <= w; x += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x));
-    const __m128i r = _mm_and_si128(_mm_srli_epi16(v, 11), five);
-    const __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), six);
-    const __m128i b = _mm_and_si128(v, five);
-    const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
-    const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
-    const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
-    const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);  // each lane: G << 8 | B
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_unpacklo_epi16(gb, r8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x + 16), _mm_unpackhi_epi16(gb, r8));
+    __m128i lo, hi;
+    Widen565x8(s + 2 * x, &lo, &hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x + 16), hi);
   }
 #endif
   for (; x < w; ++x) Widen565(s + 2 * x, d + 4 * x);
+}
+
+// Rows for memory another process reads right after (a window's pixels,
+// shared with the display server): stores that go around the cache are several times faster
+// there than ordinary ones (a row of ordinary stores waits for each line to
+// come back from the server's side first).
+inline void StreamRow(uint8_t* dst, const uint8_t* src, size_t bytes) {
+#if defined(__SSE2__)
+  while (bytes > 0 && (reinterpret_cast<uintptr_t>(dst) & 15) != 0) {
+    std::memcpy(dst, src, 4);
+    dst += 4, src += 4, bytes -= 4;
+  }
+  for (; bytes >= 16; dst += 16, src += 16, bytes -= 16)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+#endif
+  std::memcpy(dst, src, bytes);
+}
+
+// One RGB565 page row straight into the window, widened on the way: the
+// page is read once and the window's pixels written once.
+inline void StreamRow565(uint8_t* dst, const uint8_t* src, int32_t w) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  for (; x < w && (reinterpret_cast<uintptr_t>(dst + 4 * x) & 15) != 0; ++x) Widen565(src + 2 * x, dst + 4 * x);
+  for (; x + 8 <= w; x += 8) {
+    __m128i lo, hi;
+    Widen565x8(src + 2 * x, &lo, &hi);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 4 * x), lo);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 4 * x + 16), hi);
+  }
+#endif
+  for (; x < w; ++x) Widen565(src + 2 * x, dst + 4 * x);
+}
+
+// Nearest neighbour, straight into the window: every window column from
+// `from` to `to` takes its page column of the widened row `in`.
+inline void StreamScaledRow(uint8_t* dst, const uint32_t* __restrict in, const int32_t* __restrict columnOf,
+                            int32_t from, int32_t to) {
+  int32_t x = from;
+#if defined(__SSE2__)
+  for (; x < to && (reinterpret_cast<uintptr_t>(dst) & 15) != 0; ++x, dst += 4) std::memcpy(dst, in + columnOf[x], 4);
+  for (; x + 4 <= to; x += 4, dst += 16) {
+    const __m128i v = _mm_setr_epi32(static_cast<int>(in[columnOf[x]]), static_cast<int>(in[columnOf[x + 1]]),
+                                     static_cast<int>(in[columnOf[x + 2]]), static_cast<int>(in[columnOf[x + 3]]));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), v);
+  }
+#endif
+  for (; x < to; ++x, dst += 4) std::memcpy(dst, in + columnOf[x], 4);
 }
 
 // The page as XRGB8888 rows, the form windows and textures take without

@@ -119,6 +119,43 @@ TEST(SoftPixels, WideningToXrgbAgreesWithUnpacking) {
   }
 }
 
+// The rows that go out to a window start at any pixel of a 16-byte line and
+// end anywhere: each way out must give what plain widening and scaling give.
+TEST(SoftPixels, RowsWrittenAroundTheCacheMatchPlainWideningAtEveryAlignment) {
+  constexpr int32_t kMost = 45;
+  std::vector<uint8_t> page(2 * kMost);
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i * 53 + 7);
+  std::vector<uint32_t> wide(kMost);
+  soft::Widen565Row(page.data(), reinterpret_cast<uint8_t*>(wide.data()), kMost);
+  std::vector<int32_t> columnOf(kMost);  // a stretch of 4/5, as 800 columns to 1024
+  for (int32_t x = 0; x < kMost; ++x) columnOf[x] = x * 4 / 5;
+  alignas(16) uint32_t out[kMost + 8];
+  for (int32_t shift = 0; shift < 4; ++shift)
+    for (int32_t w : {0, 1, 3, 4, 7, 8, 9, 16, 17, 31, 37}) {
+      uint8_t* at = reinterpret_cast<uint8_t*>(out + shift);
+      const uint32_t fence = 0xDEADBEEF;
+      std::fill(std::begin(out), std::end(out), fence);
+      soft::StreamRow565(at, page.data() + 2, w);  // a page row from an odd column
+      for (int32_t x = 0; x < w; ++x) EXPECT_EQ(out[shift + x], wide[x + 1]) << shift << " " << w << " at " << x;
+      EXPECT_EQ(out[shift + w], fence) << "565 past the end, " << shift << " " << w;
+
+      std::fill(std::begin(out), std::end(out), fence);
+      soft::StreamRow(at, reinterpret_cast<const uint8_t*>(wide.data() + 2), static_cast<size_t>(w) * 4);
+      for (int32_t x = 0; x < w; ++x) EXPECT_EQ(out[shift + x], wide[x + 2]) << shift << " " << w << " at " << x;
+      EXPECT_EQ(out[shift + w], fence) << "copy past the end, " << shift << " " << w;
+
+      std::fill(std::begin(out), std::end(out), fence);
+      const int32_t from = 3;  // window columns 3 to 3 + w
+      soft::StreamScaledRow(at, wide.data(), columnOf.data(), from, from + w);
+      for (int32_t x = 0; x < w; ++x)
+        EXPECT_EQ(out[shift + x], wide[columnOf[from + x]]) << shift << " " << w << " at " << x;
+      EXPECT_EQ(out[shift + w], fence) << "scaled past the end, " << shift << " " << w;
+      if (shift > 0) {
+        EXPECT_EQ(out[shift - 1], fence) << "before the start, " << shift << " " << w;
+      }
+    }
+}
+
 TEST(SoftPixels, AFlipSwapsThePicturesWithoutCopying) {
   soft::Buffer a, b;
   a.Allocate(4, 4, 32);

@@ -69,7 +69,6 @@ struct DisplayState {
   Fit fit;
   std::vector<int32_t> columnOf;    // page column of each window column of the picture
   std::vector<uint32_t> wideRow;    // one page row as XRGB8888
-  std::vector<uint32_t> outRow;     // one window row of the picture
   SDL_Surface* pageView = nullptr;  // a view of the page for windows of unusual formats
   uint64_t minTicks = 0;            // a little less than one refresh, in performance-counter ticks
   uint64_t lastShow = 0;
@@ -418,24 +417,7 @@ void UpdateFit(int32_t windowW, int32_t windowH, int32_t pageW, int32_t pageH) {
   gD.columnOf.resize(static_cast<size_t>(f.w));
   for (int32_t x = 0; x < f.w; ++x) gD.columnOf[x] = static_cast<int32_t>(static_cast<int64_t>(x) * pageW / f.w);
   gD.wideRow.resize(static_cast<size_t>(pageW));
-  gD.outRow.resize(static_cast<size_t>(f.w));
   ForgetScreen();
-}
-
-// The window's pixels are shared with the display server, which reads them
-// right after: stores that go around the cache are several times faster
-// there than ordinary ones (a row of ordinary stores waits for each line to
-// come back from the server's side first).
-void StreamRow(uint8_t* dst, const uint8_t* src, size_t bytes) {
-#if defined(__SSE2__)
-  while (bytes > 0 && (reinterpret_cast<uintptr_t>(dst) & 15) != 0) {
-    std::memcpy(dst, src, 4);
-    dst += 4, src += 4, bytes -= 4;
-  }
-  for (; bytes >= 16; dst += 16, src += 16, bytes -= 16)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
-#endif
-  std::memcpy(dst, src, bytes);
 }
 
 // Windows of a format other than XRGB8888 (rare): SDL converts and scales the whole page.
@@ -453,12 +435,6 @@ void ShowConverted(const soft::Pixels& p, SDL_Surface* window) {
   gD.rects.assign(1, to);
 }
 
-// Nearest neighbour: every window column takes its page column.
-void ScaleRow(const uint32_t* __restrict in, const int32_t* __restrict columnOf, uint32_t* __restrict out, int32_t from,
-              int32_t to) {
-  for (int32_t x = from; x < to; ++x) out[x] = in[columnOf[x]];
-}
-
 // The first window position whose page position is at least v, along one axis.
 int32_t WindowFromPage(int32_t v, int32_t windowSize, int32_t pageSize) {
   return static_cast<int32_t>((static_cast<int64_t>(v) * windowSize + pageSize - 1) / pageSize);
@@ -474,25 +450,33 @@ SDL_Rect DrawRectDirect(const soft::Pixels& p, SDL_Surface* ws, const SDL_Rect r
   const SDL_Rect out{f.x + wx0, f.y + wy0, wx1 - wx0, wy1 - wy0};
   if (wx1 <= wx0 || wy1 <= wy0) return out;
   uint8_t* base = static_cast<uint8_t*>(ws->pixels) + static_cast<ptrdiff_t>(f.y) * ws->pitch + 4 * f.x;
-  uint32_t* row = gD.outRow.data();
+  const int32_t bpp = p.bytesPerPixel;
+  uint32_t* wide = gD.wideRow.data();
   int32_t lastSource = -1;
   for (int32_t wy = wy0; wy < wy1; ++wy) {
     const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(wy) * p.height / f.h);
+    uint8_t* from = p.data + static_cast<ptrdiff_t>(sy) * p.pitch + static_cast<ptrdiff_t>(r.x) * bpp;
+    uint8_t* to = base + static_cast<ptrdiff_t>(wy) * ws->pitch + 4 * wx0;
+    if (!scaled && bpp == 2) {
+      soft::StreamRow565(to, from, r.w);
+      continue;
+    }
+    if (!scaled && bpp == 4) {
+      soft::StreamRow(to, from, static_cast<size_t>(r.w) * 4);
+      continue;
+    }
     if (sy != lastSource) {
       soft::Pixels line = p;
-      line.data = p.data + static_cast<ptrdiff_t>(sy) * p.pitch + static_cast<ptrdiff_t>(r.x) * p.bytesPerPixel;
+      line.data = from;
       line.width = r.w;
       line.height = 1;
-      if (!scaled) {
-        soft::ToXrgb(line, reinterpret_cast<uint8_t*>(row + r.x), r.w * 4);
-      } else {
-        soft::ToXrgb(line, reinterpret_cast<uint8_t*>(gD.wideRow.data() + r.x), r.w * 4);
-        ScaleRow(gD.wideRow.data(), gD.columnOf.data(), row, wx0, wx1);
-      }
+      soft::ToXrgb(line, reinterpret_cast<uint8_t*>(wide + r.x), r.w * 4);
       lastSource = sy;
     }
-    StreamRow(base + static_cast<ptrdiff_t>(wy) * ws->pitch + 4 * wx0, reinterpret_cast<const uint8_t*>(row + wx0),
-              static_cast<size_t>(wx1 - wx0) * 4);
+    if (scaled)
+      soft::StreamScaledRow(to, wide, gD.columnOf.data(), wx0, wx1);
+    else
+      soft::StreamRow(to, reinterpret_cast<const uint8_t*>(wide + r.x), static_cast<size_t>(r.w) * 4);
   }
   return out;
 }
