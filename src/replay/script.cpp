@@ -371,6 +371,17 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
     if (!cur.empty()) w.push_back(cur);
     return w;
   };
+  // The next line of a block that runs to a line `end` (a board, a carried
+  // level); one begun on line `opened` and cut short is blamed on that line.
+  auto blockLine = [&](int opened, const char* block) {
+    const LineRead r = script.Next(line);
+    if (r == LineRead::End) {
+      lineNo = opened;
+      throw ScriptError{std::string(block) + " without end"};
+    }
+    ++lineNo;
+    if (r == LineRead::TooLong) throw ScriptError{"longer than " + std::to_string(kMaxScriptLine) + " characters"};
+  };
   try {
     for (LineRead r; (r = script.Next(line)) != LineRead::End;) {
       ++lineNo;
@@ -413,14 +424,7 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         const int packLine = lineNo;
         auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
         for (;;) {
-          const LineRead r = script.Next(line);
-          if (r == LineRead::End) {
-            lineNo = packLine;
-            throw ScriptError{"pack without end"};
-          }
-          ++lineNo;
-          if (r == LineRead::TooLong)
-            throw ScriptError{"longer than " + std::to_string(kMaxScriptLine) + " characters"};
+          blockLine(packLine, "pack");
           const std::vector<std::string> hex = words(line);
           if (hex.empty()) continue;
           if (hex.size() == 1 && hex[0] == "end") break;
@@ -451,14 +455,7 @@ int RunLines(ScriptSource& script, std::ostream& out, std::ostream& err, const s
         int row = 0;
         const int boardLine = lineNo;
         for (;;) {
-          const LineRead r = script.Next(line);
-          if (r == LineRead::End) {
-            lineNo = boardLine;
-            throw ScriptError{"board without end"};
-          }
-          ++lineNo;
-          if (r == LineRead::TooLong)
-            throw ScriptError{"longer than " + std::to_string(kMaxScriptLine) + " characters"};
+          blockLine(boardLine, "board");
           if (symbols) {
             // '#' is the hard wall here, not a comment: only blank lines and ';' lines are skipped.
             std::string text = line;
