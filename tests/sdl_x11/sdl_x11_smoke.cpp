@@ -229,7 +229,7 @@ class XServer : public ::testing::Test {
     return false;
   }
 
-  void SendKey(Window w, KeySym key) {
+  XEvent KeyPressOf(Window w, KeySym key) {
     XEvent e{};
     e.xkey.type = KeyPress;
     e.xkey.display = dpy_;
@@ -237,6 +237,11 @@ class XServer : public ::testing::Test {
     e.xkey.root = DefaultRootWindow(dpy_);
     e.xkey.same_screen = True;
     e.xkey.keycode = XKeysymToKeycode(dpy_, key);
+    return e;
+  }
+
+  void SendKey(Window w, KeySym key) {
+    XEvent e = KeyPressOf(w, key);
     XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
     XSendEvent(dpy_, w, True, KeyPressMask, &e);
     e.xkey.type = KeyRelease;
@@ -246,13 +251,7 @@ class XServer : public ::testing::Test {
 
   // A key held for a moment, as a player presses it.
   void PressKey(Window w, KeySym key) {
-    XEvent e{};
-    e.xkey.type = KeyPress;
-    e.xkey.display = dpy_;
-    e.xkey.window = w;
-    e.xkey.root = DefaultRootWindow(dpy_);
-    e.xkey.same_screen = True;
-    e.xkey.keycode = XKeysymToKeycode(dpy_, key);
+    XEvent e = KeyPressOf(w, key);
     XSendEvent(dpy_, w, True, KeyPressMask, &e);
     XFlush(dpy_);
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
